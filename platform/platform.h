@@ -1,0 +1,60 @@
+// The library's view of its host system: files, the local clock,
+// floating-point control, fatal errors. Every operation either succeeds or
+// ends the process with the exit code of its failure; none returns a status.
+#ifndef CATEGORIZER_PLATFORM_PLATFORM_H
+#define CATEGORIZER_PLATFORM_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// An open file of the host system. `value` is a POSIX descriptor or a Win32
+// HANDLE; -1 marks "no file".
+struct FileHandle {
+  std::intptr_t value = -1;
+  bool is_open() const { return value != -1; }
+};
+
+// Creates the file, or cuts an existing one to length 0.
+FileHandle create_file(const char* name);
+// Opens an existing file without cutting it, creating it when missing.
+FileHandle open_file_keep(const char* name);
+// Writes all `size` bytes at the file's current position.
+void write_file(FileHandle file, const char* data, std::size_t size);
+// Sets the file's length to `length` bytes.
+void cut_file(FileHandle file, std::uint64_t length);
+void close_file(FileHandle file);
+
+struct LocalTime {
+  int year;         // e.g. 2024
+  int month;        // 1..12
+  int day;          // 1..31
+  int hour;         // 0..23
+  int minute;       // 0..59
+  int second;       // 0..59 (60 for a leap second where the system has one)
+  int millisecond;  // 0..999
+};
+// One reading of the local clock.
+LocalTime local_time();
+
+// Masks every x87 exception and sets its precision to 53 bits, leaving the
+// rounding and infinity control as found; on a "GenuineIntel" processor with
+// SSE also sets the six MXCSR exception masks, leaving the rest as found.
+void set_floating_point_environment();
+
+// Exit codes of the fatal paths.
+constexpr int kExitBadFormat = 8;
+constexpr int kExitFileFailure = 12;
+constexpr int kExitNoStorage = 16;
+
+// Shows `message` (standard error for a console host, a message box
+// otherwise) and ends the process with `exit_code`.
+[[noreturn]] void fail(int exit_code, const char* message);
+// Writes `message` to the process's console, if it has one, and ends the
+// process with exit code 16.
+[[noreturn]] void fail_no_storage(const char* message);
+
+}  // namespace platform
+
+#endif

@@ -1,0 +1,69 @@
+// Floating-point control of x86 processors, shared by the POSIX and the
+// Win32 side: the x87 control word and, on "GenuineIntel" processors with
+// SSE, the exception masks of MXCSR.
+#ifndef CATEGORIZER_PLATFORM_X86_FPU_H
+#define CATEGORIZER_PLATFORM_X86_FPU_H
+
+#if !(defined(__i386__) || defined(__x86_64__))
+#error "floating-point control is written for x86 and x86-64 processors only"
+#endif
+
+#include <cpuid.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+namespace x86 {
+
+constexpr std::uint16_t kX87ExceptionMasks = 0x003F;  // IM DM ZM OM UM PM
+constexpr std::uint16_t kX87PrecisionField = 0x0300;
+constexpr std::uint16_t kX87Precision53 = 0x0200;
+constexpr std::uint32_t kMxcsrExceptionMasks = 0x1F80;  // bits 7..12
+
+inline std::uint16_t x87_control_word() {
+  std::uint16_t cw;
+  __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+  return cw;
+}
+
+inline void set_x87_control_word(std::uint16_t cw) {
+  __asm__ __volatile__("fldcw %0" : : "m"(cw));
+}
+
+inline std::uint32_t mxcsr() {
+  std::uint32_t value;
+  __asm__ __volatile__("stmxcsr %0" : "=m"(value));
+  return value;
+}
+
+inline void set_mxcsr(std::uint32_t value) {
+  __asm__ __volatile__("ldmxcsr %0" : : "m"(value));
+}
+
+// True on a processor whose vendor string is "GenuineIntel" and that
+// reports SSE (CPUID leaf 1, EDX bit 25).
+inline bool is_intel_with_sse() {
+  unsigned int eax, ebx, ecx, edx;
+  if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx)) return false;
+  char vendor[12];
+  std::memcpy(vendor, &ebx, 4);
+  std::memcpy(vendor + 4, &edx, 4);
+  std::memcpy(vendor + 8, &ecx, 4);
+  if (std::memcmp(vendor, "GenuineIntel", 12) != 0) return false;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  return (edx & (1u << 25)) != 0;
+}
+
+inline void set_floating_point_environment() {
+  std::uint16_t cw = x87_control_word();
+  cw = static_cast<std::uint16_t>((cw & ~kX87PrecisionField) | kX87Precision53 |
+                                  kX87ExceptionMasks);
+  set_x87_control_word(cw);
+  if (is_intel_with_sse()) set_mxcsr(mxcsr() | kMxcsrExceptionMasks);
+}
+
+}  // namespace x86
+}  // namespace platform
+
+#endif

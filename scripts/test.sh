@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what the tests need, then builds the library from scratch and runs
+# every test: a normal build, and an AddressSanitizer + UndefinedBehaviorSanitizer
+# build in which any sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+
+run_build() {
+  local dir=$1
+  shift
+  rm -rf "$dir"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+echo "== normal build"
+run_build build/release
+
+echo "== sanitizer build"
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+run_build build/sanitize -DCATEGORIZER_SANITIZE=ON -DCATEGORIZER_BUILD_BENCH=OFF
+
+echo "== all tests passed"
