@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 
 #include "categorizer.h"
 #include "engine/call_trace.h"
@@ -23,13 +25,12 @@ bool debugMode = false;
 }  // namespace
 }  // namespace categorization
 
-extern "C" CATEGORIZER_EXPORT void Categorize_(const double* CaseDataVector,
-                                               const int32_t* positivityFlag,
-                                               const int32_t* numCases, const int32_t* numNormal,
-                                               const int32_t* numAbnormal,
-                                               const int32_t* maxCategories,
-                                               const int32_t* idebug, int32_t* numCategories,
-                                               double* CaseCatVector) {
+namespace {
+
+void categorize(const double* CaseDataVector, const int32_t* positivityFlag,
+                const int32_t* numCases, const int32_t* numNormal, const int32_t* numAbnormal,
+                const int32_t* maxCategories, const int32_t* idebug, int32_t* numCategories,
+                double* CaseCatVector) {
   using namespace categorization;
   const std::int32_t cases = *numCases;
   const std::int32_t normal = *numNormal;
@@ -83,4 +84,25 @@ extern "C" CATEGORIZER_EXPORT void Categorize_(const double* CaseDataVector,
     CaseCatVector[q++] = static_cast<double>(CASE_CAT(2, k));
 
   if (debugMode) call_trace::at_exit(arguments());
+}
+
+}  // namespace
+
+extern "C" CATEGORIZER_EXPORT void Categorize_(const double* CaseDataVector,
+                                               const int32_t* positivityFlag,
+                                               const int32_t* numCases, const int32_t* numNormal,
+                                               const int32_t* numAbnormal,
+                                               const int32_t* maxCategories,
+                                               const int32_t* idebug, int32_t* numCategories,
+                                               double* CaseCatVector) {
+  // Storage that the standard containers cannot obtain ends the process like
+  // every other storage failure; nothing is thrown into the host.
+  try {
+    categorize(CaseDataVector, positivityFlag, numCases, numNormal, numAbnormal, maxCategories,
+               idebug, numCategories, CaseCatVector);
+  } catch (const std::bad_alloc&) {
+    platform::fail_no_storage("categorizer: out of storage");
+  } catch (const std::length_error&) {
+    platform::fail_no_storage("categorizer: storage size exceeds the address space");
+  }
 }

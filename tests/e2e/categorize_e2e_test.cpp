@@ -13,6 +13,22 @@
 #include "tests/support/library.h"
 #include "tests/support/scratch_dir.h"
 
+// Under AddressSanitizer a refused allocation must come back as null, as it
+// does from the C library, and very large requests are refused.
+#if defined(__SANITIZE_ADDRESS__)
+#define CATEGORIZER_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CATEGORIZER_UNDER_ASAN 1
+#endif
+#endif
+
+#ifdef CATEGORIZER_UNDER_ASAN
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "allocator_may_return_null=1:max_allocation_size_mb=2048";
+}
+#endif
+
 namespace {
 
 using test_support::call_export;
@@ -102,20 +118,6 @@ TEST(Export, NoFileIsWrittenWithoutDebugging) {
 }
 
 // Storage that cannot be obtained ends the process with exit code 16.
-#if defined(__SANITIZE_ADDRESS__)
-#define CATEGORIZER_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CATEGORIZER_UNDER_ASAN 1
-#endif
-#endif
-
-#ifdef CATEGORIZER_UNDER_ASAN
-extern "C" const char* __asan_default_options() {
-  return "allocator_may_return_null=1:max_allocation_size_mb=2048";
-}
-#endif
-
 void call_with_a_huge_bound() {
 #if !defined(_WIN32) && !defined(CATEGORIZER_UNDER_ASAN)
   struct rlimit limit = {std::size_t{1} << 31, std::size_t{1} << 31};
