@@ -18,7 +18,7 @@ mkdir -p "$work"
 ${WINE:-wine} "$windows_host" --library "$windows_dll" --work "$work/windows-run" \
   --output "$work/windows.txt" "$@"
 
-sets=$(grep -c '^set ' "$work/native.txt" || true)
+sets=$(grep -c -E '^(set|numerics) ' "$work/native.txt" || true)
 files=$(grep -c '^file ' "$work/native.txt" || true)
 if ! tail -n 1 "$work/native.txt" | grep -qx end || ! tail -n 1 "$work/windows.txt" | grep -qx end; then
   echo "a host did not finish its run" >&2

@@ -6,11 +6,14 @@
 //
 //   differential_host --library FILE --work DIR --output FILE random SEED COUNT
 //   differential_host --library FILE --work DIR --output FILE csv FILE
+//   differential_host --output FILE numerics SEED COUNT
 //
 // `random` generates COUNT data sets from SEED with integer arithmetic and
 // exactly rounded double operations only, so that both builds see the same
 // bits. `csv` reads a file of "truth,value,..." lines and runs every value
-// column with several settings.
+// column with several settings. `numerics` prints the bits of the normal
+// distribution function and of the exponential function that it rests on,
+// at COUNT random arguments of the ranges the library uses.
 #include <algorithm>
 #include <cinttypes>
 #include <cstdint>
@@ -28,6 +31,9 @@
 #else
 #include <dlfcn.h>
 #endif
+
+#include "numerics/exponential.h"
+#include "numerics/statistic_functions.h"
 
 namespace fs = std::filesystem;
 
@@ -321,6 +327,24 @@ void run(Categorize categorize, const DataSet& set, std::ostream& out) {
   }
 }
 
+void print_numerics(std::uint64_t seed, std::uint32_t count, std::ostream& out) {
+  Random random(seed);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    // The argument of the stretched distance, 1.96 (s - 1) for a city-block
+    // distance s in [0, 2]; any argument of phi; any argument of exp.
+    const double s = random.unit() * 2.0;
+    const double args[3] = {1.96 * (s - 1.0), (random.unit() - 0.5) * 80.0,
+                            random.unit() * 1456.0 - 746.0};
+    out << "numerics";
+    for (double x : args) {
+      hex_double(out, x);
+      hex_double(out, statistic_functions::phi(x));
+      hex_double(out, statistic_functions::exponential(x));
+    }
+    out << "\n";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -335,10 +359,18 @@ int main(int argc, char** argv) {
   }
   bool random_mode = rest.size() == 3 && rest[0] == "random";
   bool csv_mode = rest.size() == 2 && rest[0] == "csv";
+  bool numerics_mode = rest.size() == 3 && rest[0] == "numerics";
+  if (numerics_mode && !output.empty()) {
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    print_numerics(std::stoull(rest[1]), static_cast<std::uint32_t>(std::stoul(rest[2])), out);
+    out << "end\n";
+    return out ? 0 : 1;
+  }
   if (library.empty() || work.empty() || output.empty() || !(random_mode || csv_mode)) {
     std::fprintf(stderr,
                  "usage: differential_host --library FILE --work DIR --output FILE "
-                 "(random SEED COUNT | csv FILE)\n");
+                 "(random SEED COUNT | csv FILE)\n"
+                 "       differential_host --output FILE numerics SEED COUNT\n");
     return 2;
   }
   std::vector<DataSet> sets;
