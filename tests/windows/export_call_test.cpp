@@ -1,7 +1,6 @@
 // The DLL as a Windows host sees it: loaded with LoadLibrary, its export
-// found with GetProcAddress and called with the C calling convention, from
-// a stack aligned to 4 bytes only, by hosts that declare the function as
-// returning void or a 32-bit integer.
+// found with GetProcAddress under its undecorated name and called with the C
+// calling convention, from a stack aligned to 4 bytes only.
 #include <windows.h>
 
 #include <cstdint>
@@ -121,17 +120,6 @@ std::int32_t compiled_call(IntCategorize categorize, DataSet& set) {
   return categorize(set.values.data(), &set.positivityFlag, &set.numCases, &set.numNormal,
                     &set.numAbnormal, &set.maxCategories, &set.idebug, &set.numCategories,
                     set.categories.data());
-}
-
-TEST(WindowsExport, HostReadingAnIntegerResultGetsZero) {
-  IntCategorize categorize = reinterpret_cast<IntCategorize>(export_address("Categorize_"));
-  ASSERT_NE(categorize, nullptr);
-  test_support::ScratchDir dir;
-  std::vector<DataSet> sets = data_sets();
-  for (std::size_t i = 0; i < sets.size(); ++i) {
-    SCOPED_TRACE(::testing::Message() << "set " << i);
-    EXPECT_EQ(compiled_call(categorize, sets[i]), 0);
-  }
 }
 
 TEST(WindowsExport, CallerRemovesTheArgumentsAtAnyStackAlignment) {

@@ -170,4 +170,25 @@ TEST_F(Win32Failure, StorageMessageGoesToAnyStandardErrorTheHostHas) {
   EXPECT_NE(child.standard_error.find("no memory"), std::string::npos);
 }
 
+// Through the export: a report file that cannot be created (a directory
+// holds its name) ends a console host with code 12 and the message on
+// standard error.
+TEST_F(Win32Failure, ReportThatCannotBeCreatedEndsTheConsoleHostWithCode12) {
+  const std::string plain = dir_.path() + "\\plain";
+  ASSERT_TRUE(CreateDirectoryA(plain.c_str(), nullptr));
+  test_support::ChildResult probe = run_child(FAILURE_HOST_CONSOLE, {"export", plain});
+  ASSERT_EQ(probe.exit_code, 99u) << probe.standard_error;
+  if (!test_support::file_exists(plain + "\\categorization.out"))
+    GTEST_SKIP() << "this build writes no report file yet";
+
+  const std::string blocked = dir_.path() + "\\blocked";
+  ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((blocked + "\\categorization.out").c_str(), nullptr));
+  test_support::ChildResult child = run_child(FAILURE_HOST_CONSOLE, {"export", blocked});
+  EXPECT_EQ(child.exit_code, 12u);
+  EXPECT_NE(child.standard_error.find("CreateFileA(\"categorization.out\") failed: "),
+            std::string::npos)
+      << child.standard_error;
+}
+
 }  // namespace
