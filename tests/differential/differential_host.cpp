@@ -154,6 +154,20 @@ double value_of_kind(Random& random, int kind, bool abnormal, int levels) {
   }
 }
 
+// Appends one value of the given kind, now and then (with wide magnitudes)
+// a NaN: quiet or signalling, of either sign, with a payload. The NaNs are
+// copied as bits, because a double returned from a function travels in the
+// x87 register on 32-bit x86, which makes a signalling NaN quiet.
+void add_value(std::vector<double>& values, Random& random, int kind, bool abnormal, int levels) {
+  static const std::uint64_t kNaNs[] = {0x7FF8000000000000ull, 0xFFF8000000000000ull,
+                                        0x7FF0000000000001ull, 0xFFF4000000000abcull};
+  values.push_back(0.0);
+  if (kind == 4 && random.below(128) == 0)
+    std::memcpy(&values.back(), &kNaNs[random.below(4)], sizeof(double));
+  else
+    values.back() = value_of_kind(random, kind, abnormal, levels);
+}
+
 std::int32_t class_size(Random& random) {
   std::uint32_t pick = random.below(40);
   if (pick == 0) return 0;
@@ -169,9 +183,9 @@ DataSet random_set(std::uint64_t seed, std::uint32_t index) {
   int levels = 1 + static_cast<int>(random.below(12));
   std::int32_t normal = class_size(random), abnormal = class_size(random);
   for (std::int32_t i = 0; i < normal; ++i)
-    set.normal.push_back(value_of_kind(random, kind, false, levels));
+    add_value(set.normal, random, kind, false, levels);
   for (std::int32_t i = 0; i < abnormal; ++i)
-    set.abnormal.push_back(value_of_kind(random, kind, true, levels));
+    add_value(set.abnormal, random, kind, true, levels);
   static const std::int32_t kFlags[] = {0, 1, 0, -3};
   set.positivityFlag = kFlags[random.below(4)];
   set.maxCategories = static_cast<std::int32_t>(1 + random.below(25));
