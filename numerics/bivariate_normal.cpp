@@ -85,27 +85,36 @@ void dmdbnor(double x, double y, double rho, double& p, std::int32_t& ier) {
   } else {
     const double rr = 1.0 / std::sqrt(1.0 - rho * rho);
     const double xy = x * y;
-    const bool xy_zero = eqdouble(xy, 0.0);
     double ax = 0.0;
     double ay = 0.0;
     double tx = 0.0;
     double ty = 0.0;
     bool tx_fixed = false;
     bool ty_fixed = false;
+    // Owen's formula subtracts 1/2 where xy < 0 and, on an axis, where the
+    // other coordinate is negative. A coordinate that counts as 0 takes no
+    // part in that sign: testing x + y < 0 instead would subtract the half
+    // for a point at the origin whose "zero" coordinate is a tiny negative
+    // number, such as (0, -1e-320) or (1e-300, -1e-10), and return 0 for 1/4.
+    bool subtract_half;
     if (nedouble(xy, 0.0)) {
       ax = (y / x - rho) * rr;
       ay = (x / y - rho) * rr;
+      subtract_half = xy < 0.0;
     } else if (nedouble(x, 0.0)) {
       ty = x > 0.0 ? kQuarter : -kQuarter;
       ty_fixed = true;
       ax = -rho * rr;
+      subtract_half = x < 0.0;
     } else if (nedouble(y, 0.0)) {
       tx = y > 0.0 ? kQuarter : -kQuarter;
       tx_fixed = true;
       ay = -rho * rr;
+      subtract_half = y < 0.0;
     } else {
       ax = (1.0 - rho) * rr;
       ay = ax;
+      subtract_half = false;
     }
     if (!tx_fixed && !owen_t_with_retries(x, ax, tx)) {
       ier = 1000;
@@ -116,11 +125,7 @@ void dmdbnor(double x, double y, double rho, double& p, std::int32_t& ier) {
       return;
     }
     result = (phi(y) + phi(x)) * 0.5 - tx - ty;
-    if (xy_zero) {
-      if (x + y < 0.0) result = result - 0.5;
-    } else if (xy < 0.0) {
-      result = result - 0.5;
-    }
+    if (subtract_half) result = result - 0.5;
     if (!(result >= 0.0)) {
       result = 0.0;
     } else if (result > 1.0) {
