@@ -29,9 +29,9 @@ constexpr double kSeriesLimit = 4.0;
 constexpr double kExponentCut = 174.673;
 constexpr double kInvTwoPi = 0.1591549;  // seven decimals, not 1/(2 pi)
 constexpr std::int32_t kNotConverged = 101;
-// Far more terms than any tail sum needs: beyond k = 2 h^2/2 (at most 350)
-// each term is below half the last, and a sum that has not stopped by now
-// is lost.
+// Far more terms than any tail sum needs: once k exceeds h^2 (at most 350
+// in the series range) each term is below half the one before, so a sum
+// that has not stopped by then is lost.
 constexpr int kMostTailTerms = 10000;
 
 // T(h', |a|) for h' = h, h -+ 1e-6, ... until dmdtnf accepts; false after

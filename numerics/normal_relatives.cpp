@@ -113,29 +113,25 @@ void norm_dist(double x, double& p, double& q) {
 }
 
 double phi1_minus_phi2(double x1, double x2) {
-  const bool in1 = std::fabs(x1) <= kTailLimit;
-  const bool in2 = std::fabs(x2) <= kTailLimit;
+  const bool tail1 = x1 > kTailLimit || x1 < -kTailLimit;
+  const bool tail2 = x2 > kTailLimit || x2 < -kTailLimit;
   double d;
-  if (in1 && in2) {
+  if (!(tail1 && tail2)) {
     d = phi(x1) - phi(x2);
-  } else if (x1 > kTailLimit && x2 > kTailLimit) {
-    const double e1 = exp_asympthotic_term_for_phi(x1);
-    const double e2 = exp_asympthotic_term_for_phi(x2);
-    d = e2 - e1;
-  } else if (x1 < -kTailLimit && x2 < -kTailLimit) {
-    const double e1 = exp_asympthotic_term_for_phi(x1);
-    const double e2 = exp_asympthotic_term_for_phi(x2);
-    d = e1 - e2;
-  } else if (x1 < -kTailLimit && x2 > kTailLimit) {
-    const double e1 = exp_asympthotic_term_for_phi(x1);
-    const double e2 = exp_asympthotic_term_for_phi(x2);
-    d = e2 + (e1 - 1.0);
-  } else if (x1 > kTailLimit && x2 < -kTailLimit) {
-    const double e1 = exp_asympthotic_term_for_phi(x1);
-    const double e2 = exp_asympthotic_term_for_phi(x2);
-    d = (1.0 - e1) - e2;
   } else {
-    d = phi(x1) - phi(x2);
+    // Both beyond the tail limit: from the tail terms, so that two upper
+    // tails are not lost in differences of values next to 1.
+    const double e1 = exp_asympthotic_term_for_phi(x1);
+    const double e2 = exp_asympthotic_term_for_phi(x2);
+    if (x1 > 0.0 && x2 > 0.0) {
+      d = e2 - e1;
+    } else if (x1 < 0.0 && x2 < 0.0) {
+      d = e1 - e2;
+    } else if (x1 < 0.0) {
+      d = e2 + (e1 - 1.0);
+    } else {
+      d = (1.0 - e1) - e2;
+    }
   }
   return no_zero_or_one(d);
 }

@@ -99,7 +99,10 @@ void bivar_normal_distrib(double x, double y, double rho, double& p, std::int32_
 
 // The bivariate normal distribution by Owen's formula,
 //   P = (Phi(x) + Phi(y))/2 - T(x, a_x) - T(y, a_y) - (1/2 in some quadrants),
-// with a_x = (y/x - rho)/sqrt(1 - rho^2), a_y likewise. Arguments above 6.5
+// with a_x = (y/x - rho)/sqrt(1 - rho^2), a_y likewise; where x, y or xy is
+// within 2^-1021 of 0 it counts as 0 (the axis forms T(0, +-inf) = +-1/4),
+// and the half is subtracted where xy < 0 or, on an axis, where the other
+// coordinate is negative. Arguments above 6.5
 // or NaN count as +infinity, below -6.5 as -infinity (p = 1 - 2^-52 or
 // 2^-52 at once). Results within 1.193e-7 of 0 or 1 are snapped to 0 or 1.
 // ier: 0; 129 when |rho| is not below 0.99999999999 (NaN too); 1000 when 31
