@@ -1,7 +1,7 @@
 // The standard normal distribution function and its relatives.
 //
-// Every routine computes in IEEE double in the order its comment gives and
-// keeps nothing from one call to the next unless its comment says so.
+// Every routine computes in IEEE double and keeps nothing from one call to
+// the next.
 #ifndef CATEGORIZER_NUMERICS_STATISTIC_FUNCTIONS_H
 #define CATEGORIZER_NUMERICS_STATISTIC_FUNCTIONS_H
 
