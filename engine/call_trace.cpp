@@ -57,8 +57,8 @@ void write_arguments(const Arguments& arguments) {
 void at_entry(const Arguments& arguments) {
   std::string date = text_records::date_stamp();
   std::string time = text_records::time_stamp();
+  debugging::open_trace_unit(trace_file_name(date, time));
   text_records::TextFile& unit = debugging::TRACE_UNIT();
-  text_records::open_text_file(unit, trace_file_name(date, time), text_records::OpenMode::replace);
   text_records::write_free_record(unit, {Item("***** Entering categorize.dll *****")});
   empty_record();
   write_arguments(arguments);

@@ -15,6 +15,23 @@ text_records::TextFile& TRACE_UNIT() {
   return *unit;
 }
 
+namespace {
+
+std::string& trace_unit_name() {
+  static std::string* const name = new std::string();
+  return *name;
+}
+
+}  // namespace
+
+void open_trace_unit(std::string_view name) {
+  std::size_t last = name.find_last_not_of(' ');
+  trace_unit_name().assign(name.substr(0, last == std::string_view::npos ? 0 : last + 1));
+  text_records::open_text_file(TRACE_UNIT(), name, text_records::OpenMode::replace);
+}
+
+std::string_view trace_unit_file_name() { return trace_unit_name(); }
+
 namespace label_detail {
 
 std::string_view shown_part(std::string_view text, std::size_t room) {

@@ -47,6 +47,11 @@ text_records::TextFile& TRACE_UNIT();
 // The unit number under which dumpunitinfo reports TRACE_UNIT().
 inline constexpr std::int32_t TRACE_UNIT_NUMBER = 20;
 
+// Opens TRACE_UNIT() on `name` in mode replace (an existing file of that
+// name starts empty) and keeps the name, without trailing blanks, for
+// dumpunitinfo. The caller closes it with text_records::close_text_file.
+void open_trace_unit(std::string_view name);
+
 // The label alone; a blank or empty label gives a record holding one blank.
 void displaystatemsg(std::string_view label);
 // The label, a blank, the value in I10.

@@ -7,6 +7,10 @@
 #include <string_view>
 
 namespace debugging {
+
+// The name TRACE_UNIT() was last opened under by open_trace_unit.
+std::string_view trace_unit_file_name();
+
 namespace label_detail {
 
 // The first characters of `text` up to its last non-blank one, after the

@@ -13,7 +13,8 @@
 #include <string_view>
 
 #include "textout/debugging.h"
-#include "textout/text_file_state.h"
+#include "textout/debugging_label.h"
+#include "textout/text_file.h"
 
 namespace debugging {
 namespace {
@@ -40,7 +41,7 @@ void dumpunitinfo(std::int32_t unit) {
   text_records::TextFile& trace = TRACE_UNIT();
   const bool opened = unit == TRACE_UNIT_NUMBER && trace.is_open();
   std::string name;
-  if (opened) name = text_records::file_name(trace);
+  if (opened) name = std::string(trace_unit_file_name());
   const bool named = !name.empty();
   name.resize(kNameField, ' ');
   text_records::write_free_record(trace, {Item(" UNIT = "), Item(unit)});

@@ -18,10 +18,7 @@ namespace test_support {
 // life of the object; contents() closes it and gives the file's bytes.
 class TraceCapture {
  public:
-  TraceCapture() {
-    text_records::open_text_file(debugging::TRACE_UNIT(), "trace.txt",
-                                 text_records::OpenMode::replace);
-  }
+  TraceCapture() { debugging::open_trace_unit("trace.txt"); }
   ~TraceCapture() { text_records::close_text_file(debugging::TRACE_UNIT()); }
   TraceCapture(const TraceCapture&) = delete;
   TraceCapture& operator=(const TraceCapture&) = delete;
