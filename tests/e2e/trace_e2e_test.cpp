@@ -1,7 +1,6 @@
 // Whole traced calls through the loaded library, compared with trace files
 // written by hand.
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -10,10 +9,9 @@
 #include "tests/support/files.h"
 #include "tests/support/library.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/textout/trace_capture.h"
 
 namespace {
-
-const std::regex kTraceName(R"(categorize_dll_\d{8}_\d{6}\.\d{3}\.debug\.txt)");
 
 std::string fixture(const std::string& name) {
   return test_support::read_file(std::string(CATEGORIZER_FIXTURES) + "/trace/" + name);
@@ -24,7 +22,7 @@ std::string fixture(const std::string& name) {
 std::string only_trace(const test_support::ScratchDir& scratch) {
   std::vector<std::string> traces;
   for (const std::string& name : scratch.files())
-    if (std::regex_match(name, kTraceName)) traces.push_back(name);
+    if (test_support::is_trace_file_name(name)) traces.push_back(name);
   EXPECT_EQ(traces.size(), 1u);
   if (traces.size() != 1) return "";
   return test_support::read_file(scratch.path() + "/" + traces[0]);

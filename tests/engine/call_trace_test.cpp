@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/textout/trace_capture.h"
 #include "textout/debugging.h"
 #include "textout/text_file.h"
 
@@ -17,8 +17,6 @@ namespace {
 
 using categorization::call_trace::Arguments;
 using categorization::call_trace::WorkArrays;
-
-const std::regex kTraceName(R"(categorize_dll_(\d{8})_(\d{6}\.\d{3})\.debug\.txt)");
 
 // The four trace points of one call, with the arrays the entry and the
 // engine would hand them.
@@ -98,11 +96,10 @@ TEST(CallTrace, WritesEveryItemIntoOneNamedFile) {
 
   std::vector<std::string> files = scratch.files();
   ASSERT_EQ(files.size(), 1u);
-  std::smatch stamps;
-  ASSERT_TRUE(std::regex_match(files[0], stamps, kTraceName)) << files[0];
+  ASSERT_TRUE(test_support::is_trace_file_name(files[0])) << files[0];
   EXPECT_EQ(files[0].size(), 44u);
-  EXPECT_GE(stamps[1].str(), date_before);
-  EXPECT_LE(stamps[1].str(), date_after);
+  EXPECT_GE(files[0].substr(15, 8), date_before);
+  EXPECT_LE(files[0].substr(15, 8), date_after);
 
   std::string expected =
       test_support::read_file(std::string(CATEGORIZER_FIXTURES) + "/trace/call_3_3_idebug2.txt");
@@ -117,7 +114,7 @@ TEST(CallTrace, TwoCallsWithinOneMillisecondLeaveTheLaterTrace) {
     single(1.0).run();
     single(2.0).run();
     std::vector<std::string> files = scratch.files();
-    for (const std::string& name : files) EXPECT_TRUE(std::regex_match(name, kTraceName)) << name;
+    for (const std::string& name : files) EXPECT_TRUE(test_support::is_trace_file_name(name)) << name;
     if (files.size() != 1) continue;
     ++same_name;
     std::string text = test_support::read_file(scratch.path() + "/" + files[0]);

@@ -32,6 +32,18 @@ class TraceCapture {
   ScratchDir scratch_;
 };
 
+// Whether `name` has the form categorize_dll_CCYYMMDD_hhmmss.sss.debug.txt,
+// digits where the stamps stand.
+inline bool is_trace_file_name(const std::string& name) {
+  const std::string pattern = "categorize_dll_99999999_999999.999.debug.txt";
+  if (name.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    bool digit = name[i] >= '0' && name[i] <= '9';
+    if (pattern[i] == '9' ? !digit : name[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
 // Each record followed by CR LF.
 inline std::string records(const std::vector<std::string>& lines) {
   std::string joined;
