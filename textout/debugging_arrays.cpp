@@ -67,11 +67,15 @@ void dump_vector(std::string_view label, const T* a, std::int64_t lo, std::int64
   }
 }
 
-// Matrix layout over columns lo2 to hi2 of a column-major matrix with d1
-// rows: the header of column numbers, then one record per row.
+// A table of a column-major matrix with d1 rows: a header of the numbers
+// first to last, then one record for each number of records_first to
+// records_last, its number in I4 and two blanks followed by the cells under
+// the header numbers. In the matrix layout the header numbers are columns
+// and the records rows; in the transposed layout the other way round.
 template <typename T>
-void dump_matrix(std::string_view label, const T* x, std::int64_t d1, std::int64_t lo2,
-                 std::int64_t hi2, const CellFormats& cells) {
+void dump_table(std::string_view label, const T* x, std::int64_t d1, std::int64_t first,
+                std::int64_t last, std::int64_t records_first, std::int64_t records_last,
+                bool transposed, const CellFormats& cells) {
   text_records::TextFile& unit = TRACE_UNIT();
   const Format corner(kCorner);
   const Format row_prefix(kRowPrefix);
@@ -80,17 +84,27 @@ void dump_matrix(std::string_view label, const T* x, std::int64_t d1, std::int64
   end_record();
   write_label_line(label);
   text_records::write_fixed_record(unit, corner, nullptr, 0, false);
-  for (std::int64_t j = lo2; j <= hi2; ++j)
-    text_records::write_fixed_record(unit, index_format, {index_item(j)}, false);
+  for (std::int64_t h = first; h <= last; ++h)
+    text_records::write_fixed_record(unit, index_format, {index_item(h)}, false);
   end_record();
-  for (std::int64_t i = 1; i <= d1; ++i) {
-    text_records::write_fixed_record(unit, row_prefix, {index_item(i)}, false);
-    for (std::int64_t j = lo2; j <= hi2; ++j)
+  for (std::int64_t r = records_first; r <= records_last; ++r) {
+    text_records::write_fixed_record(unit, row_prefix, {index_item(r)}, false);
+    for (std::int64_t h = first; h <= last; ++h) {
+      const std::int64_t i = transposed ? h : r;
+      const std::int64_t j = transposed ? r : h;
       text_records::write_fixed_record(unit, value_format, {Item(x[(j - 1) * d1 + (i - 1)])},
                                        false);
+    }
     end_record();
   }
   end_record();
+}
+
+// Matrix layout over columns lo2 to hi2: one record per row.
+template <typename T>
+void dump_matrix(std::string_view label, const T* x, std::int64_t d1, std::int64_t lo2,
+                 std::int64_t hi2, const CellFormats& cells) {
+  dump_table(label, x, d1, lo2, hi2, 1, d1, false, cells);
 }
 
 // Transposed layout: the header holds the row numbers 1 to d1, and column j
@@ -98,25 +112,7 @@ void dump_matrix(std::string_view label, const T* x, std::int64_t d1, std::int64
 template <typename T>
 void dump_transposed(std::string_view label, const T* x, std::int64_t d1, std::int64_t d2,
                      const CellFormats& cells) {
-  text_records::TextFile& unit = TRACE_UNIT();
-  const Format corner(kCorner);
-  const Format row_prefix(kRowPrefix);
-  const Format index_format(cells.index);
-  const Format value_format(cells.value);
-  end_record();
-  write_label_line(label);
-  text_records::write_fixed_record(unit, corner, nullptr, 0, false);
-  for (std::int64_t i = 1; i <= d1; ++i)
-    text_records::write_fixed_record(unit, index_format, {index_item(i)}, false);
-  end_record();
-  for (std::int64_t j = 1; j <= d2; ++j) {
-    text_records::write_fixed_record(unit, row_prefix, {index_item(j)}, false);
-    for (std::int64_t i = 1; i <= d1; ++i)
-      text_records::write_fixed_record(unit, value_format, {Item(x[(j - 1) * d1 + (i - 1)])},
-                                       false);
-    end_record();
-  }
-  end_record();
+  dump_table(label, x, d1, 1, d1, 1, d2, true, cells);
 }
 
 }  // namespace
