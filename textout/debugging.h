@@ -3,8 +3,9 @@
 // one or more records, and returns with no record left open.
 //
 // The writers check nothing: not the label, not counts or bounds, not
-// whether the trace file is open. The caller opens TRACE_UNIT() before the
-// first item and closes it after the last; a writer reads exactly the
+// whether the trace file is open. The caller opens TRACE_UNIT() with
+// open_trace_unit before the first item and closes it after the last
+// (writes to a closed file are dropped); a writer reads exactly the
 // elements its counts name. Every writer but displaystatemsg needs a label
 // with at least one non-blank character (a blank label makes an A0 edit
 // descriptor, which the text writer rejects by ending the process).
