@@ -15,8 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
+#include "engine/fast_road.h"
 #include "engine/mirvex5.h"
 #include "engine/report.h"
 #include "engine/truth_runs.h"
@@ -69,33 +71,6 @@ struct Runs {
   explicit Runs(std::int64_t columns)
       : TRUTH_RUNS(3, columns), RUN_SELECTION(2, columns), RUN_ROC_POINTS(2, columns) {}
 };
-
-// A case of the fast road: its value in the internal scale and its place,
-// the normal cases first (0-based), then the abnormal ones.
-struct Case {
-  double value;
-  std::uint32_t id;
-};
-
-// Distinct values of cases given in ascending order, grouped against the
-// first value of each group; U is cleared beforehand.
-template <class ValueAt, class IsNormalAt>
-std::int32_t collapse_sorted(std::int32_t n, ValueAt value_at, IsNormalAt is_normal_at,
-                             WorkArray<double>& U) {
-  std::int32_t numUnique = 1;
-  double reference = value_at(0);
-  U(1, 1) = reference;
-  for (std::int32_t i = 0; i < n; ++i) {
-    double value = value_at(i);
-    if (data_types::nedouble(value, reference)) {
-      ++numUnique;
-      U(1, numUnique) = value;
-      reference = value;
-    }
-    U(is_normal_at(i) ? 2 : 3, numUnique) += 1.0;
-  }
-  return numUnique;
-}
 
 // Category of every truth run (1-based), by the walk that counts the cases.
 std::vector<std::int32_t> run_categories(const Runs& runs, std::int32_t numCategories,
@@ -221,48 +196,35 @@ void run_engine(EnginePath path, std::int32_t POSITIVEISLARGE, std::int32_t numN
     report::write_direction(positive);
   }
 
-  // Sorted cases and their distinct values.
-  std::vector<Case> cases;
-  WorkArray<double> UNIQUE_VALUES(3, c.pooled);
+  // Distinct values, by the literal road or the fast one.
+  WorkArray<double> UNIQUE_VALUES(3, literal ? c.pooled : 0);
+  std::unique_ptr<DistinctValues> distinct;
   std::int32_t numUnique = 0;
-  if (c.pooled > 0) {
-    if (literal) {
-      WorkArray<double> SORTED_CASES(2, c.pooled);
-      for (std::int32_t k = 1; k <= c.normal; ++k) {
-        SORTED_CASES(1, k) = internal_value(INPUT_DATA, 1, k, positive);
-        SORTED_CASES(2, k) = -1.0;
-      }
-      for (std::int32_t k = 1; k <= c.abnormal; ++k) {
-        SORTED_CASES(1, c.normal + k) = internal_value(INPUT_DATA, 2, k, positive);
-        SORTED_CASES(2, c.normal + k) = 1.0;
-      }
-      sort(c.pooled, SORTED_CASES.data());
-      collapse_identical_values(UNIQUE_VALUES.data(), numUnique, SORTED_CASES.data(), c.pooled);
-    } else {
-      cases.resize(static_cast<std::size_t>(c.pooled));
-      for (std::int32_t k = 1; k <= c.normal; ++k)
-        cases[static_cast<std::size_t>(k - 1)] = {internal_value(INPUT_DATA, 1, k, positive),
-                                                  static_cast<std::uint32_t>(k - 1)};
-      for (std::int32_t k = 1; k <= c.abnormal; ++k)
-        cases[static_cast<std::size_t>(c.normal + k - 1)] = {
-            internal_value(INPUT_DATA, 2, k, positive),
-            static_cast<std::uint32_t>(c.normal + k - 1)};
-      std::sort(cases.begin(), cases.end(),
-                [](const Case& a, const Case& b) { return a.value < b.value; });
-      const std::uint32_t first_abnormal = static_cast<std::uint32_t>(c.normal);
-      numUnique = collapse_sorted(
-          c.pooled, [&](std::int32_t i) { return cases[static_cast<std::size_t>(i)].value; },
-          [&](std::int32_t i) { return cases[static_cast<std::size_t>(i)].id < first_abnormal; },
-          UNIQUE_VALUES);
+  const double* U = nullptr;
+  if (c.pooled > 0 && literal) {
+    WorkArray<double> SORTED_CASES(2, c.pooled);
+    for (std::int32_t k = 1; k <= c.normal; ++k) {
+      SORTED_CASES(1, k) = internal_value(INPUT_DATA, 1, k, positive);
+      SORTED_CASES(2, k) = -1.0;
     }
+    for (std::int32_t k = 1; k <= c.abnormal; ++k) {
+      SORTED_CASES(1, c.normal + k) = internal_value(INPUT_DATA, 2, k, positive);
+      SORTED_CASES(2, c.normal + k) = 1.0;
+    }
+    sort(c.pooled, SORTED_CASES.data());
+    collapse_identical_values(UNIQUE_VALUES.data(), numUnique, SORTED_CASES.data(), c.pooled);
+    U = UNIQUE_VALUES.data();
+  } else if (c.pooled > 0) {
+    distinct.reset(new DistinctValues(INPUT_DATA, c.normal, c.abnormal, positive));
+    numUnique = distinct->numUnique();
+    U = distinct->unique_values();
   }
 
   // Truth runs; the fast road sizes them by the distinct values.
   Runs runs(literal ? c.pooled : numUnique);
   if (numUnique > 0)
     create_truth_runs(runs.numTruthRuns, runs.RUN_SELECTION.data(), runs.TRUTH_RUNS.data(),
-                      c.normal, c.abnormal, numUnique, UNIQUE_VALUES.data(),
-                      runs.RUN_ROC_POINTS.data());
+                      c.normal, c.abnormal, numUnique, U, runs.RUN_ROC_POINTS.data());
   const std::int32_t T = runs.numTruthRuns;
   if (reporting)
     report::write_truth_runs(T, runs.TRUTH_RUNS.data(), runs.RUN_ROC_POINTS.data());
@@ -306,21 +268,8 @@ void run_engine(EnginePath path, std::int32_t POSITIVEISLARGE, std::int32_t numN
   if (CASE_CAT != nullptr) {
     if (literal) {
       assign_by_rank(INPUT_DATA, c, positive, categories, CATO, CASE_CAT);
-    } else if (c.pooled > 0) {
-      // Walk the sorted cases again, group by group and run by run.
-      double reference = cases[0].value;
-      std::int32_t group = 1, run = 1;
-      const std::uint32_t first_abnormal = static_cast<std::uint32_t>(c.normal);
-      for (const Case& one : cases) {
-        if (data_types::nedouble(one.value, reference)) {
-          ++group;
-          reference = one.value;
-          if (is_run_boundary(UNIQUE_VALUES.data(), group)) ++run;
-        }
-        std::size_t cell = one.id < first_abnormal ? 2 * static_cast<std::size_t>(one.id)
-                                                   : 2 * static_cast<std::size_t>(one.id - first_abnormal) + 1;
-        CASE_CAT[cell] = category_of_run[static_cast<std::size_t>(run)];
-      }
+    } else if (distinct) {
+      distinct->assign(category_of_run, CASE_CAT);
     }
   }
 

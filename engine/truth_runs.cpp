@@ -18,8 +18,6 @@ inline double at(const double* M, std::size_t rows, std::size_t i, std::size_t j
   return M[(j - 1) * rows + (i - 1)];
 }
 
-inline bool holds(double count) { return data_types::nedouble(count, 0.0); }
-
 }  // namespace
 
 double midpoint(double a, double b) {
@@ -52,13 +50,6 @@ void collapse_identical_values(double* U, std::int32_t& numUnique, const double*
     else
       at(U, 3, 3, numUnique) += 1.0;
   }
-}
-
-bool is_run_boundary(const double* U, std::int32_t k) {
-  bool normal_here = holds(at(U, 3, 2, k)), abnormal_here = holds(at(U, 3, 3, k));
-  bool normal_below = holds(at(U, 3, 2, k - 1)), abnormal_below = holds(at(U, 3, 3, k - 1));
-  return (normal_here && abnormal_here) || (normal_below && abnormal_below) ||
-         normal_here != normal_below;
 }
 
 void create_truth_runs(std::int32_t& numTruthRuns, double* RUN_SELECTION, double* TRUTH_RUNS,

@@ -7,7 +7,10 @@
 #ifndef CATEGORIZER_ENGINE_TRUTH_RUNS_H
 #define CATEGORIZER_ENGINE_TRUTH_RUNS_H
 
+#include <cstddef>
 #include <cstdint>
+
+#include "numerics/data_types.h"
 
 namespace categorization {
 
@@ -39,7 +42,15 @@ void create_truth_runs(std::int32_t& numTruthRuns, double* RUN_SELECTION, double
 // True when a truth run boundary lies between distinct values k - 1 and k
 // (k >= 2) of U: either of them holds cases of both truths, or they differ in
 // holding normal cases.
-bool is_run_boundary(const double* UNIQUE_VALUES, std::int32_t k);
+inline bool is_run_boundary(const double* U, std::int32_t k) {
+  auto holds = [](double count) { return data_types::nedouble(count, 0.0); };
+  const double* here = U + 3 * static_cast<std::size_t>(k - 1);
+  const double* below = here - 3;
+  bool normal_here = holds(here[1]), abnormal_here = holds(here[2]);
+  bool normal_below = holds(below[1]), abnormal_below = holds(below[2]);
+  return (normal_here && abnormal_here) || (normal_below && abnormal_below) ||
+         normal_here != normal_below;
+}
 
 // (a + b) * 0.5 with the sum formed over a wider exponent range than a
 // double's, so two finite values always have a finite midpoint.

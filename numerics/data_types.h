@@ -16,11 +16,46 @@
 #ifndef CATEGORIZER_NUMERICS_DATA_TYPES_H
 #define CATEGORIZER_NUMERICS_DATA_TYPES_H
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 namespace data_types {
+
+namespace detail {
+
+inline double from_bits(std::uint64_t bits) {
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// The spacing s(x) of a double, read from its exponent field.
+inline double spacing(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int field = static_cast<int>((bits >> 52) & 0x7FF);
+  const bool zero = (bits << 1) == 0;
+  if (field == 0x7FF) return from_bits(std::uint64_t{972 + 1023} << 52);
+  if (zero) return from_bits(std::uint64_t{1} << 52);  // 2^-1022
+  if (field == 0) return from_bits(1);                  // 2^-1074
+  // 2^(E-52) = 2^(field-1075): normal when field > 52, else subnormal.
+  if (field > 52) return from_bits(static_cast<std::uint64_t>(field - 52) << 52);
+  return from_bits(std::uint64_t{1} << (field - 1));
+}
+
+}  // namespace detail
 
 // True when |a - b| > 2 * max(s(a), s(b)); false otherwise, also whenever
 // |a - b| is a NaN (a NaN operand, or two infinities of the same sign).
-bool nedouble(double a, double b);
+// Inline: the engine asks it once or twice per case.
+inline bool nedouble(double a, double b) {
+  const double sa = detail::spacing(a);
+  const double sb = detail::spacing(b);
+  const double t = 2.0 * (sa > sb ? sa : sb);
+  const double d = std::fabs(a - b);
+  return d > t;
+}
 // The negation of nedouble(a, b).
 bool eqdouble(double a, double b);
 

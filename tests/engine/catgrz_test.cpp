@@ -164,6 +164,30 @@ TEST(Engine, FastAndLiteralRoadsGiveTheSameOutputs) {
   }
 }
 
+TEST(Engine, FastAndLiteralRoadsAgreeWithManyDistinctValues) {
+  // More distinct values than the fast road counts in its table, so that it
+  // sorts the cases instead.
+  std::mt19937_64 random(777);
+  std::normal_distribution<double> normal(0.0, 1.0);
+  for (int trial = 0; trial < 12; ++trial) {
+    std::vector<double> a(3000 + random() % 3000), b(2000 + random() % 3000);
+    for (double& v : a) v = normal(random);
+    for (double& v : b) v = normal(random) + 0.8;
+    // Ties, merges within a few ulps and signed zeros among them.
+    for (int i = 0; i < 200; ++i) {
+      a[random() % a.size()] = b[random() % b.size()];
+      b[random() % b.size()] = std::nextafter(a[random() % a.size()], 10.0);
+    }
+    a[0] = -0.0;
+    b[0] = 0.0;
+    bool positive = trial % 2 == 0;
+    std::int32_t maxCategories = 1 + static_cast<std::int32_t>(random() % 25);
+    Outcome fast = run(a, b, positive, maxCategories);
+    Outcome literal = run(a, b, positive, maxCategories, EnginePath::literal);
+    ASSERT_TRUE(fast == literal) << "trial " << trial;
+  }
+}
+
 TEST(Engine, NaNValuesTakeTheLiteralRoadAndStayInRange) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   std::mt19937_64 random(99);
