@@ -1,0 +1,114 @@
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/mirvex5.h"
+
+namespace {
+
+using categorization::add_one_point_in_between;
+using categorization::find_mirvex5_points;
+
+// RUN_SELECTION for the given city-block distances, every flag -1.
+std::vector<double> selection_of(const std::vector<double>& distances) {
+  std::vector<double> RS;
+  for (double s : distances) RS.insert(RS.end(), {s, -1.0});
+  return RS;
+}
+
+std::vector<int> marked_runs(const std::vector<double>& RS) {
+  std::vector<int> runs;
+  for (std::size_t k = 0; k < RS.size() / 2; ++k)
+    if (RS[2 * k + 1] > 0) runs.push_back(static_cast<int>(k + 1));
+  return runs;
+}
+
+const std::vector<double> kEightRuns = {2.0, 1.8, 1.5, 1.2, 0.9, 0.6, 0.35, 0.1};
+
+TEST(Mirvex5, WorkedEightRunSelection) {
+  struct Case {
+    std::int32_t categories;
+    std::vector<int> marked;
+  };
+  const std::vector<Case> cases = {
+      {2, {5}},           // the closest run alone
+      {3, {4, 5}},        // no grid run; the gap filling adds run 4
+      {4, {4, 5, 6}},     // run 4 from the lower side, run 6 from the gap filling
+      {5, {3, 4, 5, 6}},  // all from the grid walk
+      {1, {5}},           // a single category: the closest run is still marked
+  };
+  for (const Case& c : cases) {
+    std::vector<double> RS = selection_of(kEightRuns);
+    find_mirvex5_points(8, c.categories, 0, RS.data());
+    EXPECT_EQ(marked_runs(RS), c.marked) << c.categories << " categories";
+    for (std::size_t k = 0; k < kEightRuns.size(); ++k) EXPECT_EQ(RS[2 * k], kEightRuns[k]);
+  }
+}
+
+TEST(Mirvex5, MarksExactlyOneRunFewerThanCategoriesAndNeverRunOne) {
+  // Distances that fall steadily from 2 to 0.
+  for (int runs = 3; runs <= 40; ++runs) {
+    std::vector<double> distances;
+    for (int k = 0; k < runs; ++k) distances.push_back(2.0 - 2.0 * k / runs);
+    for (std::int32_t categories = 2; categories < runs; ++categories) {
+      std::vector<double> RS = selection_of(distances);
+      find_mirvex5_points(runs, categories, 0, RS.data());
+      std::vector<int> marked = marked_runs(RS);
+      ASSERT_EQ(marked.size(), static_cast<std::size_t>(categories - 1))
+          << runs << " runs, " << categories << " categories";
+      EXPECT_NE(marked.front(), 1);
+    }
+  }
+}
+
+TEST(Mirvex5, ClosestRunTiesGoToTheLowerRunAndDistanceOneIsClosest) {
+  // Runs 3 and 4 have the same stretched distance.
+  std::vector<double> RS = selection_of({2.0, 1.5, 1.25, 1.25, 0.5});
+  find_mirvex5_points(5, 2, 0, RS.data());
+  EXPECT_EQ(marked_runs(RS), std::vector<int>({3}));
+
+  RS = selection_of({2.0, 1.5, 1.2, 1.0, 0.5});
+  find_mirvex5_points(5, 2, 0, RS.data());
+  EXPECT_EQ(marked_runs(RS), std::vector<int>({4}));
+}
+
+TEST(Mirvex5, FewerThanOneCategoryStaysWithinTheRuns) {
+  std::vector<double> RS = selection_of(kEightRuns);
+  find_mirvex5_points(8, 0, 0, RS.data());
+  EXPECT_EQ(marked_runs(RS), std::vector<int>({5}));
+  RS = selection_of(kEightRuns);
+  find_mirvex5_points(8, -2147483647 - 1, 0, RS.data());
+  EXPECT_EQ(marked_runs(RS), std::vector<int>({5}));
+  RS = selection_of({2.0});
+  find_mirvex5_points(1, 0, 0, RS.data());
+  EXPECT_TRUE(marked_runs(RS).empty());
+  find_mirvex5_points(0, -1, 0, nullptr);
+}
+
+// Gap filling on stretched distances given directly; flags as listed.
+std::vector<int> fill_once(const std::vector<double>& D, const std::vector<int>& marked) {
+  std::vector<double> RS;
+  for (std::size_t k = 0; k < D.size(); ++k) RS.insert(RS.end(), {1.0, -1.0});
+  for (int k : marked) RS[2 * (k - 1) + 1] = 1.0;
+  add_one_point_in_between(2, static_cast<std::int32_t>(D.size()), RS.data(), D.data(), 0);
+  return marked_runs(RS);
+}
+
+TEST(Mirvex5, GapFilling) {
+  // The worked example with 3 categories: widest gap 2..4, run 4 best balanced.
+  const std::vector<double> eight = {1,         0.929595,  0.708327,  0.320990,
+                                     -0.163568, -0.596797, -0.839298, -0.970804};
+  EXPECT_EQ(fill_once(eight, {5}), std::vector<int>({4, 5}));
+  // With runs 4 and 5 marked, the widest gap is 6..8, measured down to -1.
+  EXPECT_EQ(fill_once(eight, {4, 5}), std::vector<int>({4, 5, 6}));
+  // Four gaps of equal width and balance: the last one, at the end of the
+  // scale, wins.
+  EXPECT_EQ(fill_once({1, 0.75, 0.5, 0.25, 0, -0.25, -0.5, -0.75}, {3, 5, 7}),
+            std::vector<int>({3, 5, 7, 8}));
+  // A widest gap without a run of half the best balance: the best run overall.
+  EXPECT_EQ(fill_once({1, 0.2, 0.15, 0.1, 0.05, 0.0, -0.97, -0.99}, {6}),
+            std::vector<int>({2, 6}));
+}
+
+}  // namespace
