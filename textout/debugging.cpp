@@ -8,6 +8,8 @@ namespace debugging {
 
 using text_records::Item;
 
+bool debugMode = false;
+
 text_records::TextFile& TRACE_UNIT() {
   // Created on first use and never destroyed, so that nothing of the
   // library runs when it is loaded or unloaded.

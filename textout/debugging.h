@@ -42,6 +42,10 @@
 
 namespace debugging {
 
+// The trace switch: set by every call of the export to (idebug != 0) and
+// read only by the export, before each of its trace points.
+extern bool debugMode;
+
 // The one output stream of the trace file; open only within a traced call.
 text_records::TextFile& TRACE_UNIT();
 
