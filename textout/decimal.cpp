@@ -286,8 +286,9 @@ CutExpansion cut(double magnitude) {
   std::uint64_t m;
   int e2;
   decompose(magnitude, m, e2);
-  // magnitude lies in [2^(e2+52), 2^(e2+53)): the estimate is the decimal
-  // exponent or one below it; the loop corrects it either way.
+  // magnitude lies in [2^(e2+52), 2^(e2+53)), so the estimate is the decimal
+  // exponent or one below it: the scaled floor then has 18 or 19 digits
+  // (below 2^64), and floor(floor(y) / 10) = floor(y / 10) cuts a 19th.
   int exponent = static_cast<int>(std::floor((e2 + 52) * 0.30102999566398120));
   for (;;) {
     int q = 17 - exponent;
@@ -295,13 +296,12 @@ CutExpansion cut(double magnitude) {
     if (kExactOnly || !fast_scaled_floor(m, e2, q, digits)) {
       digits = exact_scaled_floor(m, e2, q);
     }
-    if (digits < kTen17) {
-      --exponent;
-    } else if (digits >= kTen18) {
+    if (digits >= kTen18) {
+      digits /= 10;
       ++exponent;
-    } else {
-      return CutExpansion{digits, exponent};
     }
+    if (digits >= kTen17) return CutExpansion{digits, exponent};
+    --exponent;  // not reached while the estimate is a lower bound
   }
 }
 
@@ -313,21 +313,26 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The 9 digits of value < 10^9, leading zeros included.
+inline void nine_digits(std::uint32_t value, char* out) {
+  out[8] = static_cast<char>('0' + value % 10);
+  value /= 10;
+  std::uint32_t pair = value % 100;
+  value /= 100;
+  std::memcpy(out + 6, kDigitPairs + 2 * pair, 2);
+  pair = value % 100;
+  value /= 100;
+  std::memcpy(out + 4, kDigitPairs + 2 * pair, 2);
+  pair = value % 100;
+  value /= 100;
+  std::memcpy(out + 2, kDigitPairs + 2 * pair, 2);
+  std::memcpy(out, kDigitPairs + 2 * value, 2);
+}
+
 // The 18 digits of 10^17 <= value < 10^18.
-void eighteen_digits(std::uint64_t value, char* out) {
-  std::uint32_t high = static_cast<std::uint32_t>(value / 1000000000u);
-  std::uint32_t low = static_cast<std::uint32_t>(value % 1000000000u);
-  for (int base : {9, 0}) {
-    std::uint32_t part = base == 9 ? low : high;
-    out[base + 8] = static_cast<char>('0' + part % 10);
-    part /= 10;
-    for (int i = base + 6; i >= base; i -= 2) {
-      std::uint32_t pair = part % 100;
-      part /= 100;
-      out[i] = kDigitPairs[2 * pair];
-      out[i + 1] = kDigitPairs[2 * pair + 1];
-    }
-  }
+inline void eighteen_digits(std::uint64_t value, char* out) {
+  nine_digits(static_cast<std::uint32_t>(value / 1000000000u), out);
+  nine_digits(static_cast<std::uint32_t>(value % 1000000000u), out + 9);
 }
 
 // A magnitude rounded to a digit position: digit[0..count) are the leading
@@ -353,7 +358,6 @@ bool round_digits(char* digit, int kept) {
     for (int i = kept + 1; i < 18; ++i) tail_zero = tail_zero && digit[i] == '0';
     up = !tail_zero || ((digit[kept - 1] - '0') & 1) != 0;
   }
-  for (int i = kept; i < 18; ++i) digit[i] = '0';
   if (!up) return false;
   int i = kept - 1;
   while (i >= 0 && digit[i] == '9') digit[i--] = '0';
@@ -411,11 +415,26 @@ Rounded round_fixed(double magnitude, int decimals) {
   return r;
 }
 
-// The digit of the rounded value at the position of 10^power.
-inline char digit_at(const Rounded& r, int power) {
-  if (r.zero) return '0';
-  int index = r.exponent - power;
-  return index >= 0 && index < r.count ? r.digit[index] : '0';
+// Writes the digits of the rounded value for the powers of ten `high` down
+// to `low` (high >= low - 1) and returns the position after them.
+char* put_digits(const Rounded& r, int high, int low, char* out) {
+  int length = high - low + 1;
+  if (length <= 0) return out;
+  if (r.zero) {
+    std::memset(out, '0', static_cast<std::size_t>(length));
+    return out + length;
+  }
+  // Index of the digit of 10^p is exponent - p; indices [first, first+length).
+  int first = r.exponent - high;
+  int lead = first < 0 ? (-first < length ? -first : length) : 0;
+  std::memset(out, '0', static_cast<std::size_t>(lead));
+  int from = first + lead;
+  int copy = r.count - from;
+  if (copy > length - lead) copy = length - lead;
+  if (copy < 0) copy = 0;
+  std::memcpy(out + lead, r.digit + from, static_cast<std::size_t>(copy));
+  std::memset(out + lead + copy, '0', static_cast<std::size_t>(length - lead - copy));
+  return out + length;
 }
 
 void stars(char* out, int width) {
@@ -468,17 +487,18 @@ std::size_t edit_free_double(double x, char* out) {
   if (x < 0) out[n++] = '-';
   Rounded r = round_significant(magnitude, kShownDigits);
   if (magnitude >= 0.1 && magnitude < 1e16) {
+    char* end = out + n;
     if (r.exponent >= 0) {
       int integer_digits = r.exponent + 1;
-      for (int p = r.exponent; p >= 0; --p) out[n++] = digit_at(r, p);
-      out[n++] = '.';
-      for (int p = -1; p >= integer_digits - kShownDigits; --p) out[n++] = digit_at(r, p);
+      end = put_digits(r, r.exponent, 0, end);
+      *end++ = '.';
+      end = put_digits(r, -1, integer_digits - kShownDigits, end);
     } else {
-      out[n++] = '0';
-      out[n++] = '.';
-      for (int p = -1; p >= -kShownDigits; --p) out[n++] = digit_at(r, p);
+      *end++ = '0';
+      *end++ = '.';
+      end = put_digits(r, -1, -kShownDigits, end);
     }
-    return n;
+    return static_cast<std::size_t>(end - out);
   }
   out[n++] = r.digit[0];
   out[n++] = '.';
@@ -534,9 +554,9 @@ void edit_f_field(double x, int width, int decimals, char* out) {
   std::memset(out, ' ', static_cast<std::size_t>(n));
   if (negative) out[n++] = '-';
   if (leading_zero) out[n++] = '0';
-  for (int p = integer_digits - 1; p >= 0; --p) out[n++] = digit_at(r, p);
-  out[n++] = '.';
-  for (int p = -1; p >= -decimals; --p) out[n++] = digit_at(r, p);
+  char* end = put_digits(r, integer_digits - 1, 0, out + n);
+  *end++ = '.';
+  put_digits(r, -1, -decimals, end);
 }
 
 void edit_e_field(double x, int width, int digits, char* out) {
@@ -565,7 +585,10 @@ void edit_e_field(double x, int width, int digits, char* out) {
   if (negative) out[n++] = '-';
   if (leading_zero) out[n++] = '0';
   out[n++] = '.';
-  for (int i = 0; i < digits; ++i) out[n++] = i < r.count && !r.zero ? r.digit[i] : '0';
+  int shown = r.zero ? 0 : (r.count < digits ? r.count : digits);
+  std::memcpy(out + n, r.digit, static_cast<std::size_t>(shown));
+  std::memset(out + n + shown, '0', static_cast<std::size_t>(digits - shown));
+  n += digits;
   if (magnitude_of_power <= 99) out[n++] = 'E';
   write_exponent(power, out + n, true);
 }
