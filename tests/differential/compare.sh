@@ -2,7 +2,8 @@
 # Runs the differential host of two builds over the same data sets and
 # fails on the first byte in which their outputs differ.
 #   compare.sh NATIVE_HOST NATIVE_LIBRARY WINDOWS_HOST WINDOWS_DLL WORK_DIR MODE ARGS...
-# The Windows host runs under $WINE (default: wine).
+# The Windows host runs under $WINE (default: wine), in $WINEPREFIX (default:
+# the prefix of the build that made the DLL, never the home folder's).
 set -euo pipefail
 if [[ $# -lt 6 ]]; then
   echo "usage: $0 NATIVE_HOST NATIVE_LIBRARY WINDOWS_HOST WINDOWS_DLL WORK_DIR MODE ARGS..." >&2
@@ -10,6 +11,8 @@ if [[ $# -lt 6 ]]; then
 fi
 native_host=$1 native_library=$2 windows_host=$3 windows_dll=$4 work=$5
 shift 5
+export WINEPREFIX=${WINEPREFIX:-$(cd "$(dirname "$windows_dll")" && pwd)/wineprefix}
+export WINEDEBUG=${WINEDEBUG:--all}
 
 rm -rf "$work"
 mkdir -p "$work"
