@@ -87,12 +87,13 @@ bool host_is_console_program() {
 }
 
 // Writes the message and a line end to `output`; errors are ignored, as
-// nothing is left to report them to.
+// nothing is left to report them to. WriteFile keeps no buffer of its own,
+// so nothing is lost when the process ends; the handle is not flushed,
+// which on a pipe would wait for the reader.
 void write_line(HANDLE output, const char* message) {
   DWORD written;
   WriteFile(output, message, static_cast<DWORD>(std::strlen(message)), &written, nullptr);
   WriteFile(output, "\r\n", 2, &written, nullptr);
-  FlushFileBuffers(output);
 }
 
 }  // namespace
