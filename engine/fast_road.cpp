@@ -152,7 +152,7 @@ void DistinctValues::group_sorted_cases() {
 
 std::vector<std::int32_t> DistinctValues::runs_of_groups() const {
   std::vector<std::int32_t> run(static_cast<std::size_t>(numUnique()) + 1, 1);
-  for (std::int32_t g = 2; g <= numUnique(); ++g)
+  for (std::int64_t g = 2; g <= numUnique(); ++g)
     run[static_cast<std::size_t>(g)] =
         run[static_cast<std::size_t>(g - 1)] + (is_run_boundary(U_.data(), g) ? 1 : 0);
   return run;
