@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/gap_filler.h"
 #include "engine/report.h"
 #include "engine/work_array.h"
 #include "numerics/statistic_functions.h"
@@ -128,8 +129,21 @@ void find_mirvex5_points(std::int32_t numTruthRuns, std::int32_t numCategories,
   const std::int64_t missing = std::int64_t{numCategories} - 1 - count;
   if (missing > 0) {
     if (reporting) report::write_gap_filling_header(static_cast<std::int32_t>(missing));
-    for (std::int64_t added = 0; added < missing; ++added)
-      add_one_point_in_between(2, T, RUN_SELECTION, STRETCHED_DISTANCE.data(), idebug);
+    // With finite stretched distances the gap filler keeps its survey from
+    // one added run to the next; it marks the same runs in the same order.
+    bool finite = true;
+    for (std::int64_t k = 1; k <= T; ++k) finite = finite && std::isfinite(STRETCHED_DISTANCE(k));
+    if (finite) {
+      GapFiller filler(T, RUN_SELECTION, STRETCHED_DISTANCE.data());
+      for (std::int64_t added = 0; added < missing; ++added) {
+        std::int32_t run = filler.add_one();
+        if (run == 0) break;
+        if (reporting) report::write_added_run(run, distance(RUN_SELECTION, run), grid.d(run));
+      }
+    } else {
+      for (std::int64_t added = 0; added < missing; ++added)
+        add_one_point_in_between(2, T, RUN_SELECTION, STRETCHED_DISTANCE.data(), idebug);
+    }
   }
 }
 
