@@ -46,11 +46,6 @@ void categorize(const double* CaseDataVector, const int32_t* positivityFlag,
   const std::int32_t max_categories = *maxCategories;
   const std::int32_t maxClassSize = abnormal > normal ? abnormal : normal;
 
-  if (!floating_point_set) {
-    platform::set_floating_point_environment();
-    floating_point_set = true;
-  }
-
   // CASE_CAT is cleared too, so that the cells the engine leaves unset (the
   // shorter class's row beyond its size) hold 0 rather than stale storage.
   WorkArray<double> INPUT_DATA(2, maxClassSize);
@@ -100,6 +95,13 @@ extern "C" CATEGORIZER_EXPORT std::int32_t Categorize_(
     const double* CaseDataVector, const int32_t* positivityFlag, const int32_t* numCases,
     const int32_t* numNormal, const int32_t* numAbnormal, const int32_t* maxCategories,
     const int32_t* idebug, int32_t* numCategories, double* CaseCatVector) {
+  using categorization::floating_point_set;
+  if (!floating_point_set) {
+    platform::set_floating_point_environment();
+    floating_point_set = true;
+  }
+  const platform::FloatingPointCallGuard guard;
+
   // Storage that the standard containers cannot obtain ends the process like
   // every other storage failure; nothing is thrown into the host.
   try {

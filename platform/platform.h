@@ -43,6 +43,23 @@ LocalTime local_time();
 // SSE also sets the six MXCSR exception masks, leaving the rest as found.
 void set_floating_point_environment();
 
+// Masks, for the duration of one call, the floating-point exceptions that the
+// calling thread leaves unmasked (a processor on which the first call leaves
+// MXCSR alone, or a thread other than the first call's), so that the
+// library's divisions by zero and invalid operations never trap; the
+// destructor gives the thread its control words back, flags included. Does
+// nothing when every exception is masked already.
+class FloatingPointCallGuard {
+ public:
+  FloatingPointCallGuard();
+  ~FloatingPointCallGuard();
+  FloatingPointCallGuard(const FloatingPointCallGuard&) = delete;
+  FloatingPointCallGuard& operator=(const FloatingPointCallGuard&) = delete;
+
+ private:
+  alignas(8) unsigned char state_[40];  // the platform's saved state
+};
+
 // Exit codes of the fatal paths.
 constexpr int kExitBadFormat = 8;
 constexpr int kExitFileFailure = 12;

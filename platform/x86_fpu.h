@@ -63,6 +63,32 @@ inline void set_floating_point_environment() {
   if (is_intel_with_sse()) set_mxcsr(mxcsr() | kMxcsrExceptionMasks);
 }
 
+// The floating-point state of a thread as a call found it, kept only where
+// the call masked exceptions that the thread left unmasked.
+struct CallState {
+  unsigned char x87_environment[28];  // control, status and tag words and pointers
+  std::uint32_t mxcsr;
+  bool masked_x87;
+  bool masked_mxcsr;
+};
+
+inline void mask_exceptions_for_call(CallState& state) {
+  state.masked_x87 = (x87_control_word() & kX87ExceptionMasks) != kX87ExceptionMasks;
+  // fnstenv stores the whole environment and then masks every exception.
+  if (state.masked_x87) __asm__ __volatile__("fnstenv %0" : "=m"(state.x87_environment));
+  state.mxcsr = mxcsr();
+  state.masked_mxcsr = (state.mxcsr & kMxcsrExceptionMasks) != kMxcsrExceptionMasks;
+  if (state.masked_mxcsr) set_mxcsr(state.mxcsr | kMxcsrExceptionMasks);
+}
+
+// Gives the thread back the state that mask_exceptions_for_call found, the
+// exception flags included, so that nothing raised during the call is left
+// pending under the thread's own masks.
+inline void restore_after_call(const CallState& state) {
+  if (state.masked_x87) __asm__ __volatile__("fldenv %0" : : "m"(state.x87_environment));
+  if (state.masked_mxcsr) set_mxcsr(state.mxcsr);
+}
+
 }  // namespace x86
 }  // namespace platform
 
