@@ -27,3 +27,10 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_build build/sanitize -DCATEGORIZER_SANITIZE=ON -DCATEGORIZER_BUILD_BENCH=OFF
 
 echo "== all tests passed"
+
+# Fuzzing: every fuzz target for CATEGORIZER_FUZZ_SECONDS seconds (default
+# 120, 0 skips the stage); any finding fails the run.
+if [[ "${CATEGORIZER_FUZZ_SECONDS:-120}" != 0 ]]; then
+  echo "== fuzzing"
+  fuzz/run.sh build/fuzz
+fi

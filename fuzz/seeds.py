@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+The seeds are the cases of the test fixtures, encoded in each target's input
+layout (see the comment at the top of each fuzzer). Run it again after a
+layout changes; the files it writes are kept in the repository."""
+import csv
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def raw(x):
+    """A value as fuzz::draw_double reads it raw: kind 0, 8 bytes."""
+    return b"\x00" + struct.pack("<d", x)
+
+
+# ---- categorize ---------------------------------------------------------
+
+FLAGS = {0: 0, 1: 1, -1: 2, 2: 3}
+DEBUG = {0: 0, 1: 3, 2: 5, -1: 7}
+
+
+def count_byte(c):
+    assert -3 <= c <= 60
+    return bytes([c + 3])
+
+
+def categorize(normal, abnormal, flag=0, max_categories=10, idebug=0, cases=0):
+    """cases: 0 for numCases equal to the cases, -k below, +k above."""
+    if cases == 0:
+        mode = 0
+    elif cases < 0:
+        mode = ((-cases - 1) << 2) | 1
+    else:
+        mode = ((cases - 1) << 2) | 2
+    head = count_byte(len(normal)) + count_byte(len(abnormal))
+    head += bytes([max_categories + 3, mode, FLAGS[flag], DEBUG[idebug]])
+    return head + b"".join(raw(v) for v in normal + abnormal)
+
+
+def categorize_seeds():
+    worked = ([1, 2, 5], [3, 4, 6])
+    seeds = {
+        "worked_larger": categorize(*worked),
+        "worked_smaller": categorize(*worked, flag=1),
+        "worked_report": categorize(*worked, idebug=1),
+        "worked_trace": categorize(*worked, idebug=2),
+        "fewer_cases": categorize(*worked, cases=-4),
+        "more_cases": categorize(*worked, cases=3),
+        "no_normal": categorize([], [4, 2, 9]),
+        "no_abnormal": categorize([4, 2], []),
+        "nothing": categorize([], [], cases=3),
+        "one_category": categorize(*worked, max_categories=1),
+        "zero_categories": categorize(*worked, max_categories=0),
+        "negative_bound": categorize(*worked, max_categories=-3),
+        "ties": categorize([0.3, 0.1, 0.7, 0.7], [0.2, 0.9, 0.8, 0.7], max_categories=3),
+        "merged": categorize([1.0, 1.0 + 2**-52, 1.0 + 2**-51, 3, 3], [2, 4, 1.0 + 2**-52]),
+        "specials": categorize([-0.0, float("inf"), 5e-324, 2**-1021],
+                               [0.0, float("-inf"), float("nan"), 1.7976931348623157e308],
+                               max_categories=3, idebug=1),
+    }
+    # The bundled data set: 30 cases of each class, one measurement each.
+    rows = list(csv.DictReader(open(os.path.join(ROOT, "examples", "data",
+                                                 "breast_cancer_wisconsin.csv"))))
+    for column in ("mean_radius", "worst_concave_points"):
+        normal = [float(r[column]) for r in rows if r["truth"] == "0"][:30]
+        abnormal = [float(r[column]) for r in rows if r["truth"] == "1"][:30]
+        seeds["bundled_" + column] = categorize(normal, abnormal, max_categories=5, idebug=1)
+    for name, data in seeds.items():
+        write("categorize", name, data)
+
+
+if __name__ == "__main__":
+    categorize_seeds()
