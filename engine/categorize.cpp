@@ -12,15 +12,13 @@
 #include "engine/catgrz.h"
 #include "engine/work_array.h"
 #include "platform/platform.h"
+#include "textout/debugging.h"
 
 namespace categorization {
 namespace {
 
 // Set by the first call after the library is loaded.
 bool floating_point_set = false;
-
-// The trace switch, set by every call.
-bool debugMode = false;
 
 }  // namespace
 }  // namespace categorization
@@ -32,6 +30,7 @@ void categorize(const double* CaseDataVector, const int32_t* positivityFlag,
                 const int32_t* maxCategories, const int32_t* idebug, int32_t* numCategories,
                 double* CaseCatVector) {
   using namespace categorization;
+  using debugging::debugMode;
   const std::int32_t cases = *numCases;
   const std::int32_t normal = *numNormal;
   const std::int32_t abnormal = *numAbnormal;

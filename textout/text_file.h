@@ -54,7 +54,8 @@ class Item {
 class Format;
 
 // An open (or closed) text file with its 8192-byte output buffer and its open
-// record, if non-advancing output left one.
+// record, if non-advancing output left one. Destroying the object touches no
+// file: close it first, or what its buffer holds is lost.
 class TextFile {
  public:
   TextFile();
@@ -71,19 +72,24 @@ class TextFile {
   std::unique_ptr<State> state_;
 };
 
-// Opens `name` (trailing blanks removed; relative to the current directory).
+// Opens `name` (trailing blanks removed; relative to the current directory);
+// a file that the object still has open is closed first.
 void open_text_file(TextFile& file, std::string_view name, OpenMode mode);
 // Writes out the buffer, cuts an `overwrite` file to the bytes written and
-// closes it. Closing a file that is not open does nothing.
+// closes it; an open record is ended first. Closing a file that is not open
+// does nothing.
 void close_text_file(TextFile& file);
 
 // One free-format record. With an open record it continues that record
 // without a leading blank; with no items it ends the open record, or writes a
-// record holding one blank.
+// record holding one blank. Writes to a file that is not open are dropped.
 void write_free_record(TextFile& file, std::initializer_list<Item> items);
 void write_free_record(TextFile& file, const Item* items, std::size_t count);
 
-// A parsed format text: "(" edit descriptors separated by commas ")".
+// A parsed format text: "(" edit descriptors separated by commas ")"
+// (grammar in textout/format.h). Parsing never fails by itself: a write with
+// an invalid text (an A of width 0, or anything malformed) ends the process
+// with exit code 8 before it writes anything.
 class Format {
  public:
   explicit Format(std::string_view format_text);
@@ -98,13 +104,18 @@ class Format {
   std::unique_ptr<Program> program_;
 };
 
-// One fixed-format record; with advance false the record is left open.
+// One fixed-format record; with advance false the record is left open. Each
+// A, I, F or E descriptor takes the next item, which must be a text, an
+// integer, a double and a double; a mismatch, or an item left over when the
+// format ends, ends the process with exit code 8.
 void write_fixed_record(TextFile& file, const Format& format,
                         std::initializer_list<Item> items, bool advance = true);
 void write_fixed_record(TextFile& file, const Format& format, const Item* items,
                         std::size_t count, bool advance = true);
 void write_fixed_record(TextFile& file, std::string_view format_text,
                         std::initializer_list<Item> items, bool advance = true);
+void write_fixed_record(TextFile& file, std::string_view format_text, const Item* items,
+                        std::size_t count, bool advance = true);
 
 // The local date as CCYYMMDD and the local time as hhmmss.sss, each from its
 // own reading of the clock.

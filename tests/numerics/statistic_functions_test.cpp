@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/numerics/bit_patterns.h"
+#include "tests/numerics/references.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ std::pair<double, double> cumnor_pair(double x) {
   return {result, ccum};
 }
 
-// Phi(x) from the complementary error function in extended precision.
-long double reference_phi(double x) {
-  return 0.5L * std::erfc(-static_cast<long double>(x) / std::sqrt(2.0L));
-}
+using numerics_test::reference_phi;
 
 TEST(Phi, ExactValues) {
   struct Case {
