@@ -3,13 +3,14 @@
 // agree with the engine's own counts, every category lies in
 // 1..numCategories, the result vector's tail beyond the cases is cleared,
 // nothing outside the vectors is touched, the report file exists exactly
-// when idebug is 1 and no trace file is left when idebug is 0. The engine's
+// when idebug is 1 and one trace file whenever idebug is non-zero. The engine's
 // fast road is checked against its literal road on smaller inputs.
 //
 // Input layout: six header bytes (numNormal, numAbnormal, maxCategories,
 // numCases, positivityFlag, idebug; see read_call), then one value after
-// another as fuzz::draw_double reads them. Run it from a scratch directory:
-// every call removes the files the library wrote there.
+// another as fuzz::draw_double reads them. Run it from a scratch directory,
+// one process per directory (not -fork or -jobs): every call removes the
+// files the library wrote there and expects no other process to write any.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -160,8 +161,8 @@ void check_call(const Call& call) {
   unlink(kReportFile);
   const int traces = remove_trace_files();
 
-  if (report && call.idebug != 1) violated("report file present unless idebug is 1", call);
-  if (traces > (call.idebug != 0 ? 1 : 0)) violated("trace file without idebug, or more than one", call);
+  if (report != (call.idebug == 1)) violated("report file present unless idebug is 1", call);
+  if (traces != (call.idebug != 0 ? 1 : 0)) violated("not one trace file exactly when idebug is non-zero", call);
   for (std::size_t k = 0; k < size; ++k)
     if (fuzz::bits_of(input[k]) != fuzz::bits_of(call.CaseDataVector[k]))
       violated("CaseDataVector changed", call);
