@@ -14,7 +14,7 @@ root=$(pwd)
 
 seconds=${CATEGORIZER_FUZZ_SECONDS:-120}
 build=$(realpath -m "${1:-build/fuzz}")
-targets=(categorize)
+targets=(categorize format)
 jobs=$(nproc)
 
 rm -rf "$build"
@@ -30,11 +30,13 @@ pids=()
 for target in "${targets[@]}"; do
   dir="$scratch/$target"
   mkdir -p "$dir/corpus" "$dir/artifacts"
+  options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1
+           -artifact_prefix="$dir/artifacts/")
+  if [[ -f fuzz/$target.dict ]]; then options+=(-dict="$root/fuzz/$target.dict"); fi
   (
     cd "$dir"
-    exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 \
-      -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
-      "$dir/corpus" "$root/fuzz/corpus/$target" >"$dir/log" 2>&1
+    exec "$build/fuzz/fuzz_$target" "${options[@]}" "$dir/corpus" "$root/fuzz/corpus/$target" \
+      >"$dir/log" 2>&1
   ) &
   pids+=($!)
 done

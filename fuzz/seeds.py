@@ -80,5 +80,32 @@ def categorize_seeds():
         write("categorize", name, data)
 
 
+# ---- format -------------------------------------------------------------
+
+def c_strings(path):
+    """The string literals of a C++ source, unescaped."""
+    import re
+    text = open(path).read()
+    for m in re.finditer(r'"((?:[^"\\\n]|\\.)*)"', text):
+        yield m.group(1).encode().decode("unicode_escape")
+
+
+def format_seeds():
+    texts = set()
+    for source in ("tests/textout/fixed_record_test.cpp", "engine/report.cpp"):
+        for s in c_strings(os.path.join(ROOT, source)):
+            if s.startswith("(") and s.endswith(")"):
+                texts.add(s)
+    # Items for whatever the walk asks: texts, integers and doubles alike
+    # read from these bytes.
+    payload = b"".join(raw(v) for v in (0.25, -123.456, 1e-101, 9.9999996, 2.5, -0.0))
+    writes = bytes([3, 0, 8]) + payload + bytes([1, 3]) + payload + bytes([2, 4]) + payload
+    for i, text in enumerate(sorted(texts)):
+        data = text.encode("latin-1")
+        head = bytes([len(data)]) if len(data) < 255 else bytes([255, len(data) - 255, 0])
+        write("format", "text_%02d" % i, head + data + writes)
+
+
 if __name__ == "__main__":
     categorize_seeds()
+    format_seeds()
