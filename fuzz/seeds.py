@@ -106,6 +106,24 @@ def format_seeds():
         write("format", "text_%02d" % i, head + data + writes)
 
 
+# ---- decimal ------------------------------------------------------------
+
+def decimal_seeds():
+    """Values of the text-record tests, each with the fields they are shown in."""
+    values = [0.25, -0.25, 0.015625, 0.375, 2.5, 3.5, 123.456, 1 / 3, 0.1, 0.1 + 0.2, 2 / 3,
+              0.09, 1.5e-5, 1e15, 9999999999999998.0, 1e16, 1e100, 1e-100, 1e-101, 1e197,
+              1e200, 2.0**60, 9.9999996, 99999.9999996, 99999.9999995, 100 - 2**-46, 0.05,
+              5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, -0.0, 0.0,
+              float("inf"), float("-inf"), float("nan")]
+    fields = [("F", 12, 5), ("F", 4, 2), ("F", 25, 20), ("F", 22, 1), ("F", 300, 2),
+              ("F", 4, 0), ("F", 1, 0), ("E", 14, 6), ("E", 30, 20), ("E", 9, 3)]
+    tail = b"".join(bytes([0 if k == "F" else 1]) + struct.pack("<HH", w - 1, d)
+                    for k, w, d in fields)
+    for i, v in enumerate(values):
+        write("decimal", "value_%02d" % i, struct.pack("<d", v) + tail)
+
+
 if __name__ == "__main__":
     categorize_seeds()
     format_seeds()
+    decimal_seeds()
