@@ -123,7 +123,44 @@ def decimal_seeds():
         write("decimal", "value_%02d" % i, struct.pack("<d", v) + tail)
 
 
+# ---- numerics -----------------------------------------------------------
+
+def numerics_seeds():
+    """Cases of the numerical tests: selector byte, then raw arguments."""
+    def case(selector, *values, objective=None):
+        data = bytes([selector])
+        if objective is not None:
+            shape, a, b, c = objective
+            data += bytes([shape]) + raw(a) + raw(b) + raw(c) + bytes([0])
+        return data + b"".join(raw(v) for v in values)
+
+    phi_196 = 0.9750021048517795
+    seeds = {
+        "phi_0": case(0, 0.0, 1.0, 0.5),
+        "phi_tail": case(0, 38.1, -38.1, 2.0),
+        "phi_1_96": case(0, 1.96, -1.96, 0.25),
+        "zdev_0975": case(1, 0.975),
+        "zdev_1": case(1, 1.0),
+        "zdev_0": case(1, 0.0),
+        "zdev_tiny": case(1, 5e-324),
+        "zdev_near_1": case(1, 1 - 2**-53),
+        "bivariate_0": case(2, 0.0, 0.0, 0.5),
+        "bivariate_tails": case(2, 6.6, -1.0, -0.9999999999),
+        "owen": case(3, 0.5, 1.0, 1e-6),
+        "owen_far": case(3, 10.0, 0.5, 0.0),
+        "bracket_quadratic": case(4, 0.0, 1.0, objective=(0, 2.0, 1.0, 0.0)),
+        "minimise_quadratic": case(5, -1.0, 0.3, 1.0, 1e-8, objective=(0, 0.3, 1.0, 0.0)),
+        "minimise_huge": case(5, -1e300, 1e290, 1e300, 0.0, objective=(1, 0.0, 1.0, 0.0)),
+        "root_phi": case(6, 0.0, 1.9, 2.0, 1e-10, objective=(7, 1.0, phi_196, 0.0)),
+        "root_phi_unbracketed": case(6, 0.0, 2.0, 2.1, 1e-10, objective=(7, 1.0, phi_196, 0.0)),
+        "root_cubic": case(6, 0.0, -10.0, 2.0, 1e-10, objective=(9, 6.0, 0.0, 0.0)),
+    }
+    for name, data in seeds.items():
+        write("numerics", name, data)
+
+
 if __name__ == "__main__":
     categorize_seeds()
     format_seeds()
     decimal_seeds()
+    numerics_seeds()
