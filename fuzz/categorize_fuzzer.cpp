@@ -40,10 +40,11 @@ struct Call {
   std::vector<double> CaseDataVector;  // max(numCases, numNormal + numAbnormal, 0) elements
 };
 
-// A class count: mostly -3..60, sometimes up to 3000.
+// A class count: mostly -3..60, now and then (a first byte of 255) up to
+// 3000; the large ones cost a hundred times more to run.
 std::int32_t read_count(fuzz::Bytes& in) {
   const std::uint8_t b = in.byte();
-  if (b < 250) return static_cast<std::int32_t>(b % 64) - 3;
+  if (b < 255) return static_cast<std::int32_t>(b % 64) - 3;
   return 61 + static_cast<std::int32_t>(in.u16() % 2940);
 }
 
