@@ -3,8 +3,9 @@
 // agree with the engine's own counts, every category lies in
 // 1..numCategories, the result vector's tail beyond the cases is cleared,
 // nothing outside the vectors is touched, the report file exists exactly
-// when idebug is 1 and one trace file whenever idebug is non-zero. The engine's
-// fast road is checked against its literal road on smaller inputs.
+// when idebug is 1 and one trace file whenever idebug is non-zero. On
+// smaller inputs the engine's fast road is checked against its literal road,
+// and a call without CASE_CAT against one with it.
 //
 // Input layout: six header bytes (numNormal, numAbnormal, maxCategories,
 // numCases, positivityFlag, idebug; see read_call), then one value after
@@ -116,7 +117,7 @@ struct EngineResult {
   std::vector<std::int32_t> CASE_CAT;  // 2 x maxClassSize
 };
 
-EngineResult run_engine(const Call& call, categorization::EnginePath path) {
+EngineResult run_engine(const Call& call, categorization::EnginePath path, bool with_cases = true) {
   const std::int32_t normal = std::max(call.numNormal, 0);
   const std::int32_t abnormal = std::max(call.numAbnormal, 0);
   const std::size_t columns = static_cast<std::size_t>(std::max(normal, abnormal));
@@ -130,7 +131,8 @@ EngineResult run_engine(const Call& call, categorization::EnginePath path) {
   result.CASE_CAT.assign(2 * columns, 0);
   categorization::run_engine(path, call.positivityFlag == 0 ? 1 : 0, call.numNormal,
                              call.numAbnormal, 0, result.CATO.data(), INPUT_DATA.data(),
-                             result.numCategories, call.maxCategories, result.CASE_CAT.data());
+                             result.numCategories, call.maxCategories,
+                             with_cases ? result.CASE_CAT.data() : nullptr);
   return result;
 }
 
@@ -244,6 +246,11 @@ void check_call(const Call& call) {
     if (literal.numCategories != engine.numCategories || literal.CATO != engine.CATO ||
         literal.CASE_CAT != engine.CASE_CAT)
       violated("literal and fast roads differ", call);
+    // Without CASE_CAT the engine counts the same and writes no case.
+    const EngineResult counts_only = run_engine(call, categorization::EnginePath::automatic, false);
+    if (counts_only.numCategories != engine.numCategories || counts_only.CATO != engine.CATO ||
+        counts_only.CASE_CAT != std::vector<std::int32_t>(counts_only.CASE_CAT.size(), 0))
+      violated("the engine without CASE_CAT differs", call);
   }
 }
 
