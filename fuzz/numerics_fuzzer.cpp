@@ -129,6 +129,9 @@ void deviates(Args& args) {
   sf::compute_zdev_plus(p, root, ierr);
   if (!is_flag(ierr, {0, 1})) violated("compute_zdev_plus flag");
   if (!(p >= 0.0 && p <= 1.0) && ierr != 1) violated("compute_zdev_plus accepted p outside [0, 1]");
+  // A converged deviate meets p to within what the root's tolerance allows.
+  if (ierr == 0 && p > 0.0 && p < 1.0 && !(std::fabs(sf::phi(root) - p) <= 1e-9))
+    violated("compute_zdev_plus converged away from p");
 }
 
 void bivariate(Args& args) {
@@ -144,6 +147,15 @@ void bivariate(Args& args) {
   sf::bivar_normal_distrib(x, y, rho, p, ier);
   if (!is_flag(ier, {0, 1})) violated("bivar_normal_distrib flag");
   if (ier != 0 && p != -3.0) violated("bivar_normal_distrib wrote p on an error");
+  // Both approximate the same probability to about 1e-6.
+  double owen = -3.0;
+  std::int32_t owen_ier = -5;
+  sf::dmdbnor(x, y, rho, owen, owen_ier);
+  if (ier == 0 && owen_ier == 0 && std::isfinite(x) && std::isfinite(y) && std::isfinite(rho) &&
+      !(std::fabs(p - owen) <= 1e-5)) {
+    std::fprintf(stderr, "x %a y %a rho %a: %.17g vs %.17g\n", x, y, rho, p, owen);
+    violated("the two bivariate normal distributions disagree");
+  }
 }
 
 void owens_t(Args& args) {
@@ -166,8 +178,12 @@ void minimise(Args& args) {
   const double ax = args.next(), bx = args.next(), cx = args.next(), tol = args.next();
   double xmin = 0.0;
   std::int32_t ierr = 0;
-  gn::brent(ax, bx, cx, with_flag(f), tol, xmin, ierr);
+  const double best = gn::brent(ax, bx, cx, with_flag(f), tol, xmin, ierr);
   if (f.fail_after < 0 && !is_flag(ierr, {0, 1})) violated("brent flag");
+  // Brent's method never ends on a point worse than the one it started from.
+  const double start = f.value(bx);
+  if (f.fail_after < 0 && !std::isnan(start) && !(best <= start))
+    violated("brent ended above its starting value");
 }
 
 void root(Args& args) {
