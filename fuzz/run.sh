@@ -14,7 +14,7 @@ root=$(pwd)
 
 seconds=${CATEGORIZER_FUZZ_SECONDS:-120}
 build=$(realpath -m "${1:-build/fuzz}")
-targets=(categorize format decimal numerics)
+targets=(categorize format decimal numerics trace)
 jobs=$(nproc)
 
 rm -rf "$build"

@@ -159,8 +159,48 @@ def numerics_seeds():
         write("numerics", name, data)
 
 
+# ---- trace --------------------------------------------------------------
+
+def trace_seeds():
+    """Items of the trace-writer tests: operation byte, label, arguments."""
+    def label(text):
+        return bytes([len(text)]) + text.encode()
+
+    def ints(*values):
+        return b"".join(struct.pack("<i", v) for v in values)
+
+    def counts(neg, pos):
+        # extent byte, then per category the two count bytes (below 240).
+        return bytes([len(neg) + 3]) + b"".join(bytes([n, p]) for n, p in zip(neg, pos))
+
+    long_label = "A" * 85 + "   "
+    seeds = {
+        "int": bytes([1]) + label("numNormal") + ints(2),
+        "double": bytes([2]) + label("x") + raw(0.25),
+        "logical": bytes([3]) + label("POSITIVEISLARGE") + ints(1),
+        "message": bytes([0]) + label("x") + label("Calling CATGRZ ..."),
+        "text": bytes([4]) + label(long_label) + label("some text   ") + label(""),
+        "int_vector": bytes([5]) + label("CATO") + bytes([3 + 4]) + ints(2, 0, 1, 7),
+        "double_vector": bytes([6]) + label("v") + bytes([3 + 12]) +
+                         b"".join(raw(v) for v in range(12)),
+        "index_range": bytes([8]) + label("v") + bytes([3 + 5, 2]) +
+                       b"".join(raw(v) for v in (1.5, -2, 3, 1e300, float("nan"))),
+        "matrix": bytes([10]) + label("INPUT_DATA") + bytes([3 + 2, 3 + 3, 1]) +
+                  b"".join(raw(v) for v in (1.25, 4, 2.5, 1.75, 0, 6)),
+        "matrix_transposed": bytes([10]) + label("INPUT_DATA") + bytes([3 + 2, 3 + 3, 2]) +
+                             b"".join(raw(v) for v in (1.25, 4, 2.5, 1.75, 0, 6)),
+        "columns": bytes([13]) + label("M") + bytes([3 + 2, 3 + 3, 2]) +
+                   b"".join(raw(v) for v in range(6)),
+        "collapse": bytes([14]) + label("c") + counts([2, 3, 0, 0, 1], [0, 0, 4, 0, 1]) + bytes([1]),
+        "collapse_empty_first": bytes([15]) + label("c") + counts([0, 3, 5], [0, 0, 0]) + bytes([2]),
+    }
+    for name, data in seeds.items():
+        write("trace", name, data)
+
+
 if __name__ == "__main__":
     categorize_seeds()
     format_seeds()
     decimal_seeds()
     numerics_seeds()
+    trace_seeds()
