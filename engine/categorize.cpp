@@ -6,8 +6,17 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <tuple>
+#include <type_traits>
 
+// The public header declares Categorize_ without a result; the definition
+// below returns 0, so that a host that declares a 32-bit integer result reads
+// 0 rather than whatever the register last held. The header's declaration is
+// read here under another name, and the compiler checks below that both take
+// the same parameters.
+#define Categorize_ Categorize_as_declared
 #include "categorizer.h"
+#undef Categorize_
 #include "engine/call_trace.h"
 #include "engine/catgrz.h"
 #include "engine/work_array.h"
@@ -87,13 +96,10 @@ void categorize(const double* CaseDataVector, const int32_t* positivityFlag,
 
 }  // namespace
 
-extern "C" CATEGORIZER_EXPORT void Categorize_(const double* CaseDataVector,
-                                               const int32_t* positivityFlag,
-                                               const int32_t* numCases, const int32_t* numNormal,
-                                               const int32_t* numAbnormal,
-                                               const int32_t* maxCategories,
-                                               const int32_t* idebug, int32_t* numCategories,
-                                               double* CaseCatVector) {
+extern "C" CATEGORIZER_EXPORT std::int32_t Categorize_(
+    const double* CaseDataVector, const int32_t* positivityFlag, const int32_t* numCases,
+    const int32_t* numNormal, const int32_t* numAbnormal, const int32_t* maxCategories,
+    const int32_t* idebug, int32_t* numCategories, double* CaseCatVector) {
   // Storage that the standard containers cannot obtain ends the process like
   // every other storage failure; nothing is thrown into the host.
   try {
@@ -104,4 +110,17 @@ extern "C" CATEGORIZER_EXPORT void Categorize_(const double* CaseDataVector,
   } catch (const std::length_error&) {
     platform::fail_no_storage("categorizer: storage size exceeds the address space");
   }
+  return 0;
 }
+
+namespace {
+
+template <typename R1, typename... A1, typename R2, typename... A2>
+constexpr bool same_parameters(R1 (*)(A1...), R2 (*)(A2...)) {
+  return std::is_same_v<std::tuple<A1...>, std::tuple<A2...>>;
+}
+
+static_assert(same_parameters(&Categorize_as_declared, &Categorize_),
+              "Categorize_ must take the parameters that categorizer.h declares");
+
+}  // namespace

@@ -20,7 +20,7 @@ inline void* obtain_storage(std::size_t rows, std::size_t cols, std::size_t elem
   if (rows == 0 || cols == 0) return nullptr;
   const std::size_t limit = std::numeric_limits<std::size_t>::max();
   if (cols > limit / rows || rows * cols > limit / element_size)
-    platform::fail_no_storage("categorizer: work array size exceeds the address space");
+    platform::fail_no_storage("categorizer: work array storage exceeds the address space");
   void* storage = std::calloc(rows * cols, element_size);
   if (storage == nullptr) platform::fail_no_storage("categorizer: out of storage for a work array");
   return storage;

@@ -5,6 +5,7 @@
 
 #include "numerics/arctangent.h"
 #include "numerics/data_types.h"
+#include "numerics/exponential.h"
 #include "numerics/statistic_functions.h"
 
 namespace statistic_functions {
@@ -156,7 +157,7 @@ void dmdtnf(double h, double a, double eps, double& t, std::int32_t& iter) {
     // with s2, as (A*s2)*A = (A h)^2/2 <= 8 and so on: for a huge A with a
     // tiny h, A^2 alone would overflow and meet an underflowed s2 as
     // infinity times 0.
-    const double ex = std::exp(-s2);
+    const double ex = exponential(-s2);
     const double a2s2 = (big_a * s2) * big_a;
     const double k_factor = a2s2 * a2s2;
     double v = big_a * s2;

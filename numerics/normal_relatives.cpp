@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "numerics/data_types.h"
+#include "numerics/exponential.h"
 #include "numerics/gen_numerics.h"
 #include "numerics/statistic_functions.h"
 
@@ -34,7 +35,7 @@ double log_reciprocal_square(double q) {
 
 }  // namespace
 
-double g(double x) { return std::exp(-(x * x * 0.5)) * kDensityFactor; }
+double g(double x) { return exponential(-(x * x * 0.5)) * kDensityFactor; }
 
 double zdev(double p) {
   constexpr double c0 = 2.515517;
@@ -150,7 +151,7 @@ double phi_a_stegun(double x) {
   constexpr double b4 = -1.821256;
   constexpr double b5 = 1.330274;
   const double t = 1.0 / (1.0 + 0.2316419 * std::fabs(x));
-  const double density = std::fabs(x) < 18.0 ? 0.3989423 * std::exp(-(x * x * 0.5)) : 0.0;
+  const double density = std::fabs(x) < 18.0 ? 0.3989423 * exponential(-(x * x * 0.5)) : 0.0;
   const double s = t * (((b5 * t + b4) * t + b3) * t + b2) + b1;
   const double p = 1.0 - (density * t) * s;
   return x >= 0.0 ? p : 1.0 - p;

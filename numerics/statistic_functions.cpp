@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "numerics/exponential.h"
+
 namespace statistic_functions {
 namespace {
 
@@ -45,7 +47,7 @@ constexpr double q[5] = {1.284260096144911, 0.4682382124808651,
 double split_exp_factor(double u, double result) {
   const double s = std::trunc(u * 1.6) * 0.625;
   const double del = (u - s) * (u + s);
-  return (std::exp(-(s * s * 0.5)) * std::exp(-(del * 0.5))) * result;
+  return (exponential(-(s * s * 0.5)) * exponential(-(del * 0.5))) * result;
 }
 
 // b^n for a whole n by binary powering; exact for b = 2 over the range that
@@ -80,7 +82,7 @@ double phi(double x) {
 
 double exp_asympthotic_term_for_phi(double x) {
   const double y = std::fabs(x);
-  return std::exp(-(y * y * 0.5)) / (y * kTailDivisor);
+  return exponential(-(y * y * 0.5)) / (y * kTailDivisor);
 }
 
 void cumnor(double arg, double& result, double& ccum) {

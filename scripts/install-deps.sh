@@ -4,8 +4,12 @@
 set -euo pipefail
 
 packages=(build-essential cmake googletest libbenchmark-dev clang binutils)
+windows=0
 if [[ "${CATEGORIZER_WINDOWS:-1}" == 1 ]]; then
-  packages+=(g++-mingw-w64-i686-posix)
+  # The 32-bit Windows DLL is cross-built and its tests run under Wine, whose
+  # 32-bit part comes from the i386 architecture.
+  windows=1
+  packages+=(g++-mingw-w64-i686-posix wine wine32:i386)
 fi
 
 # libFuzzer, for the fuzz targets of fuzz/.
@@ -21,6 +25,9 @@ sudo=""
 if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
 
 if [[ ${#missing[@]} -gt 0 ]]; then
+  if [[ $windows == 1 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds the library from scratch and runs
 # every test: a normal build, and an AddressSanitizer + UndefinedBehaviorSanitizer
-# build in which any sanitizer report fails the run.
+# build in which any sanitizer report fails the run, and the 32-bit Windows
+# DLL, cross-built, whose tests run under Wine and whose outputs are compared
+# with the normal build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +27,12 @@ echo "== sanitizer build"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_build build/sanitize -DCATEGORIZER_SANITIZE=ON -DCATEGORIZER_BUILD_BENCH=OFF
+
+echo "== Windows build, tested under Wine"
+run_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake \
+  -DCATEGORIZER_NATIVE_BUILD="$PWD/build/release"
+# Let the build's Wine server end before the script does.
+WINEPREFIX="$PWD/build/windows/wineprefix" /usr/lib/wine/wineserver -w || true
 
 echo "== all tests passed"
 

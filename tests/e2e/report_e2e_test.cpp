@@ -1,14 +1,14 @@
 // The report file "categorization.out" of whole calls through the export,
 // compared byte for byte with fixtures written from the line layouts.
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_failures.h"
 #include "tests/support/files.h"
 #include "tests/support/library.h"
 #include "tests/support/scratch_dir.h"
@@ -80,13 +80,14 @@ TEST(ReportE2E, OnlyIdebugOneWritesAReport) {
 
 TEST(ReportE2EDeathTest, AReportThatCannotBeCreatedEndsTheHost) {
   test_support::ScratchDir scratch;
-  ASSERT_EQ(::mkdir("categorization.out", 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("categorization.out"));
   EXPECT_EXIT(
       {
         test_support::call_export({1, 2, 5}, {3, 4, 6}, 0, 10, 1);
         std::exit(0);
       },
-      ::testing::ExitedWithCode(12), "categorization.out.*Is a directory");
+      ::testing::ExitedWithCode(12),
+      test_support::failure_pattern(test_support::kOpenADirectory, "categorization.out"));
 }
 
 }  // namespace

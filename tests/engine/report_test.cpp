@@ -1,8 +1,7 @@
 // The report lines, written through the report functions themselves and
 // compared as whole records, CR LF included.
-#include <sys/stat.h>
-
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/report.h"
+#include "tests/support/file_failures.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -214,9 +214,9 @@ TEST(Report, ClosingAReportThatIsNotOpenDoesNothing) {
 
 TEST(ReportDeathTest, AReportThatCannotBeCreatedEndsTheProcess) {
   test_support::ScratchDir scratch;
-  ASSERT_EQ(::mkdir("categorization.out", 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("categorization.out"));
   EXPECT_EXIT(report::open(), ::testing::ExitedWithCode(12),
-              "open\\(\"categorization.out\"\\) failed: Is a directory");
+              test_support::failure_pattern(test_support::kOpenADirectory, "categorization.out"));
 }
 
 }  // namespace

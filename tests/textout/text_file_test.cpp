@@ -1,12 +1,12 @@
 // Opening and closing text files, the output buffer, the stamps, and the
 // file-failure path (in child processes).
-#include <sys/stat.h>
-
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_failures.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/textout/records.h"
@@ -166,14 +166,15 @@ TEST(Stamps, DateAndTimeHaveTheirShapes) {
 // system's error text on standard error, and exit code 12.
 TEST(TextFileDeathTest, ADirectoryWhereTheFileShouldBe) {
   test_support::ScratchDir scratch;
-  ASSERT_EQ(::mkdir("categorization.out", 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("categorization.out"));
   for (OpenMode mode : {OpenMode::overwrite, OpenMode::replace}) {
     EXPECT_EXIT(
         {
           TextFile file;
           open_text_file(file, "categorization.out  ", mode);
         },
-        ::testing::ExitedWithCode(12), "open\\(\"categorization.out\"\\) failed: Is a directory");
+        ::testing::ExitedWithCode(12),
+        test_support::failure_pattern(test_support::kOpenADirectory, "categorization.out"));
   }
 }
 
@@ -184,7 +185,8 @@ TEST(TextFileDeathTest, AMissingDirectory) {
         TextFile file;
         open_text_file(file, "no/such/dir/file.txt", OpenMode::replace);
       },
-      ::testing::ExitedWithCode(12), "open.*failed: No such file or directory");
+      ::testing::ExitedWithCode(12),
+      test_support::failure_pattern(test_support::kOpenInAMissingDirectory, ".*"));
 }
 
 TEST(TextFileDeathTest, AFullDeviceFailsWhenTheBufferIsWrittenOut) {
@@ -197,7 +199,7 @@ TEST(TextFileDeathTest, AFullDeviceFailsWhenTheBufferIsWrittenOut) {
         write_free_record(file, {Item(1)});
         close_text_file(file);
       },
-      ::testing::ExitedWithCode(12), "write failed: No space left on device");
+      ::testing::ExitedWithCode(12), test_support::failure_pattern(test_support::kWriteToAFullDevice));
   // As soon as the buffer fills, for a long one.
   EXPECT_EXIT(
       {
@@ -208,7 +210,7 @@ TEST(TextFileDeathTest, AFullDeviceFailsWhenTheBufferIsWrittenOut) {
         std::fputs("not reached", stderr);
         std::exit(0);
       },
-      ::testing::ExitedWithCode(12), "write failed: No space left on device");
+      ::testing::ExitedWithCode(12), test_support::failure_pattern(test_support::kWriteToAFullDevice));
 }
 
 TEST(TextFileDeathTest, AFileThatCannotBeCut) {
@@ -221,7 +223,7 @@ TEST(TextFileDeathTest, AFileThatCannotBeCut) {
         write_free_record(file, {Item(1)});
         close_text_file(file);
       },
-      ::testing::ExitedWithCode(12), "ftruncate failed: Invalid argument");
+      ::testing::ExitedWithCode(12), test_support::failure_pattern(test_support::kCutADevice));
 }
 
 }  // namespace
