@@ -75,8 +75,8 @@ void categorize(const double* CaseDataVector, const int32_t* positivityFlag,
   const std::int32_t POSITIVEISLARGE = *positivityFlag == 0 ? 1 : 0;
 
   std::size_t p = 0;
-  for (std::int32_t k = 1; k <= normal; ++k) INPUT_DATA(1, k) = CaseDataVector[p++];
-  for (std::int32_t k = 1; k <= abnormal; ++k) INPUT_DATA(2, k) = CaseDataVector[p++];
+  for (std::int64_t k = 1; k <= normal; ++k) INPUT_DATA(1, k) = CaseDataVector[p++];
+  for (std::int64_t k = 1; k <= abnormal; ++k) INPUT_DATA(2, k) = CaseDataVector[p++];
 
   if (debugMode) call_trace::before_engine(work_arrays(POSITIVEISLARGE));
 
@@ -86,9 +86,9 @@ void categorize(const double* CaseDataVector, const int32_t* positivityFlag,
   if (debugMode) call_trace::after_engine(work_arrays(POSITIVEISLARGE));
 
   std::size_t q = 0;
-  for (std::int32_t k = 1; k <= normal; ++k)
+  for (std::int64_t k = 1; k <= normal; ++k)
     CaseCatVector[q++] = static_cast<double>(CASE_CAT(1, k));
-  for (std::int32_t k = 1; k <= abnormal; ++k)
+  for (std::int64_t k = 1; k <= abnormal; ++k)
     CaseCatVector[q++] = static_cast<double>(CASE_CAT(2, k));
 
   if (debugMode) call_trace::at_exit(arguments());

@@ -55,9 +55,9 @@ inline double internal_value(const double* INPUT_DATA, int row, std::int32_t k, 
 }
 
 bool holds_nan(const double* INPUT_DATA, const Classes& c) {
-  for (std::int32_t k = 1; k <= c.normal; ++k)
+  for (std::int64_t k = 1; k <= c.normal; ++k)
     if (std::isnan(INPUT_DATA[2 * static_cast<std::size_t>(k - 1)])) return true;
-  for (std::int32_t k = 1; k <= c.abnormal; ++k)
+  for (std::int64_t k = 1; k <= c.abnormal; ++k)
     if (std::isnan(INPUT_DATA[2 * static_cast<std::size_t>(k - 1) + 1])) return true;
   return false;
 }
@@ -93,11 +93,11 @@ void assign_by_rank(const double* INPUT_DATA, const Classes& c, bool positive,
                     std::int32_t numCategories, const std::int32_t* CATO, std::int32_t* CASE_CAT) {
   WorkArray<double> CLASS_VALUES(4, c.max_size);
   WorkArray<double> CLASS_CATEGORIES(4, c.max_size);
-  for (std::int32_t k = 1; k <= c.normal; ++k) {
+  for (std::int64_t k = 1; k <= c.normal; ++k) {
     CLASS_VALUES(1, k) = internal_value(INPUT_DATA, 1, k, positive);
     CLASS_VALUES(3, k) = k;
   }
-  for (std::int32_t k = 1; k <= c.abnormal; ++k) {
+  for (std::int64_t k = 1; k <= c.abnormal; ++k) {
     CLASS_VALUES(2, k) = internal_value(INPUT_DATA, 2, k, positive);
     CLASS_VALUES(4, k) = k;
   }
@@ -106,23 +106,23 @@ void assign_by_rank(const double* INPUT_DATA, const Classes& c, bool positive,
   WorkArray<double> pair(2, c.max_size);
   auto sort_rows = [&](WorkArray<double>& M, std::size_t key, std::size_t carried,
                        std::int32_t n) {
-    for (std::int32_t k = 1; k <= n; ++k) {
+    for (std::int64_t k = 1; k <= n; ++k) {
       pair(1, k) = M(key, k);
       pair(2, k) = M(carried, k);
     }
     sort(n, pair.data());
-    for (std::int32_t k = 1; k <= n; ++k) {
+    for (std::int64_t k = 1; k <= n; ++k) {
       M(key, k) = pair(1, k);
       M(carried, k) = pair(2, k);
     }
   };
   sort_rows(CLASS_VALUES, 1, 3, c.normal);
   sort_rows(CLASS_VALUES, 2, 4, c.abnormal);
-  for (std::int32_t k = 1; k <= c.normal; ++k) CLASS_CATEGORIES(1, k) = CLASS_VALUES(3, k);
-  for (std::int32_t k = 1; k <= c.abnormal; ++k) CLASS_CATEGORIES(2, k) = CLASS_VALUES(4, k);
+  for (std::int64_t k = 1; k <= c.normal; ++k) CLASS_CATEGORIES(1, k) = CLASS_VALUES(3, k);
+  for (std::int64_t k = 1; k <= c.abnormal; ++k) CLASS_CATEGORIES(2, k) = CLASS_VALUES(4, k);
 
   std::int64_t normal_at = 1, abnormal_at = 1;
-  for (std::int32_t category = 1; category <= numCategories; ++category) {
+  for (std::int64_t category = 1; category <= numCategories; ++category) {
     const std::int32_t* counts = CATO + 2 * static_cast<std::size_t>(category - 1);
     for (std::int32_t i = 0; i < counts[0] && normal_at <= c.normal; ++i)
       CLASS_CATEGORIES(3, static_cast<std::size_t>(normal_at++)) = category;
@@ -132,10 +132,10 @@ void assign_by_rank(const double* INPUT_DATA, const Classes& c, bool positive,
 
   sort_rows(CLASS_CATEGORIES, 1, 3, c.normal);
   sort_rows(CLASS_CATEGORIES, 2, 4, c.abnormal);
-  for (std::int32_t k = 1; k <= c.normal; ++k)
+  for (std::int64_t k = 1; k <= c.normal; ++k)
     CASE_CAT[2 * static_cast<std::size_t>(k - 1)] =
         static_cast<std::int32_t>(CLASS_CATEGORIES(3, k));
-  for (std::int32_t k = 1; k <= c.abnormal; ++k)
+  for (std::int64_t k = 1; k <= c.abnormal; ++k)
     CASE_CAT[2 * static_cast<std::size_t>(k - 1) + 1] =
         static_cast<std::int32_t>(CLASS_CATEGORIES(4, k));
 }
@@ -151,7 +151,7 @@ void create_ordinal_categories(std::int32_t numTruthRuns, const double* TRUTH_RU
   auto run = [&](int row, std::int32_t k) {
     return TRUTH_RUNS[3 * static_cast<std::size_t>(k - 1) + static_cast<std::size_t>(row - 1)];
   };
-  for (std::int32_t c = 1; c <= numCategories; ++c) {
+  for (std::int64_t c = 1; c <= numCategories; ++c) {
     cato(1, c) = 0;
     cato(2, c) = 0;
   }
@@ -173,7 +173,7 @@ void create_ordinal_categories(std::int32_t numTruthRuns, const double* TRUTH_RU
     }
   }
   double normal = 0.0, abnormal = 0.0;
-  for (std::int32_t k = 1; k <= uncounted; ++k) {
+  for (std::int64_t k = 1; k <= uncounted; ++k) {
     normal += run(2, k);
     abnormal += run(3, k);
   }
@@ -203,11 +203,11 @@ void run_engine(EnginePath path, std::int32_t POSITIVEISLARGE, std::int32_t numN
   const double* U = nullptr;
   if (c.pooled > 0 && literal) {
     WorkArray<double> SORTED_CASES(2, c.pooled);
-    for (std::int32_t k = 1; k <= c.normal; ++k) {
+    for (std::int64_t k = 1; k <= c.normal; ++k) {
       SORTED_CASES(1, k) = internal_value(INPUT_DATA, 1, k, positive);
       SORTED_CASES(2, k) = -1.0;
     }
-    for (std::int32_t k = 1; k <= c.abnormal; ++k) {
+    for (std::int64_t k = 1; k <= c.abnormal; ++k) {
       SORTED_CASES(1, c.normal + k) = internal_value(INPUT_DATA, 2, k, positive);
       SORTED_CASES(2, c.normal + k) = 1.0;
     }
@@ -241,14 +241,14 @@ void run_engine(EnginePath path, std::int32_t POSITIVEISLARGE, std::int32_t numN
     categories = T;
     numCategories = categories;
     if (reporting) report::write_all_runs_used(T);
-    for (std::int32_t k = 2; k <= T; ++k) runs.RUN_SELECTION(2, k) = 1.0;
+    for (std::int64_t k = 2; k <= T; ++k) runs.RUN_SELECTION(2, k) = 1.0;
   }
 
   // Boundaries: the cut-offs of the flagged runs, in ascending run order.
   const std::int64_t numBoundaries = std::max<std::int64_t>(std::int64_t{categories} - 1, 0);
   WorkArray<double> TST_RES_VAL_CATEGORY_BOUNDARY(1, numBoundaries);
   std::int64_t j = 0;
-  for (std::int32_t k = 1; k <= T; ++k)
+  for (std::int64_t k = 1; k <= T; ++k)
     if (runs.RUN_SELECTION(2, k) > 0.0 && j < numBoundaries)
       TST_RES_VAL_CATEGORY_BOUNDARY(static_cast<std::size_t>(++j)) = runs.TRUTH_RUNS(1, k);
   if (reporting) report::write_category_count(categories, T);

@@ -33,9 +33,19 @@ inline std::uint64_t key_of(double value) {
   return bits;
 }
 
+// A mixing hash of all 64 bits (the finalizer of SplitMix64), cut to 13 bits.
 inline std::size_t slot_of(std::uint64_t key) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 51);  // 13 bits
+  key ^= key >> 30;
+  key *= 0xBF58476D1CE4E5B9ull;
+  key ^= key >> 27;
+  key *= 0x94D049BB133111EBull;
+  key ^= key >> 31;
+  return static_cast<std::size_t>(key >> 51);
 }
+
+// Values whose keys still crowd together make the table give up, so that no
+// input makes a lookup slow: the cases are then sorted instead.
+constexpr std::size_t kMaxProbes = 64;
 
 }  // namespace
 
@@ -50,11 +60,13 @@ struct DistinctValues::Table {
 
   Table() { std::fill(keys, keys + kTableSlots, kEmpty); }
 
-  // The slot of `value`, inserting it when new; kTableSlots when full.
+  // The slot of `value`, inserting it when new; kTableSlots when the table
+  // is full or the value's probe sequence too long.
   std::size_t find_or_add(double value) {
     std::uint64_t key = key_of(value);
     std::size_t slot = slot_of(key);
-    while (keys[slot] != key) {
+    for (std::size_t probes = 0; keys[slot] != key; ++probes) {
+      if (probes == kMaxProbes) return kTableSlots;
       if (keys[slot] == kEmpty) {
         if (count == kMaxFewValues) return kTableSlots;
         keys[slot] = key;
@@ -152,7 +164,7 @@ void DistinctValues::group_sorted_cases() {
 
 std::vector<std::int32_t> DistinctValues::runs_of_groups() const {
   std::vector<std::int32_t> run(static_cast<std::size_t>(numUnique()) + 1, 1);
-  for (std::int32_t g = 2; g <= numUnique(); ++g)
+  for (std::int64_t g = 2; g <= numUnique(); ++g)
     run[static_cast<std::size_t>(g)] =
         run[static_cast<std::size_t>(g - 1)] + (is_run_boundary(U_.data(), g) ? 1 : 0);
   return run;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/gap_filler.h"
 #include "engine/report.h"
 #include "engine/work_array.h"
 #include "numerics/statistic_functions.h"
@@ -74,7 +75,7 @@ void find_mirvex5_points(std::int32_t numTruthRuns, std::int32_t numCategories,
   if (T >= 1) STRETCHED_DISTANCE(1) = 1.0;
   const double d_low = 0.5 - statistic_functions::phi(-1.96);
   const double d_high = statistic_functions::phi(1.96) - 0.5;
-  for (std::int32_t k = 2; k <= T; ++k) {
+  for (std::int64_t k = 2; k <= T; ++k) {
     double s = distance(RUN_SELECTION, k);
     double z = 1.96 * (s - 1.0);
     STRETCHED_DISTANCE(k) = (statistic_functions::phi(z) - 0.5) / (s < 1.0 ? d_low : d_high);
@@ -84,7 +85,7 @@ void find_mirvex5_points(std::int32_t numTruthRuns, std::int32_t numCategories,
   std::int32_t count = 0;
   if (T >= 2) {
     std::int32_t q = 2;
-    for (std::int32_t k = 3; k <= T; ++k)
+    for (std::int64_t k = 3; k <= T; ++k)
       if (std::fabs(grid.d(k)) < std::fabs(grid.d(q))) q = k;
     flag(RUN_SELECTION, q) = 1.0;
     count = 1;
@@ -128,8 +129,21 @@ void find_mirvex5_points(std::int32_t numTruthRuns, std::int32_t numCategories,
   const std::int64_t missing = std::int64_t{numCategories} - 1 - count;
   if (missing > 0) {
     if (reporting) report::write_gap_filling_header(static_cast<std::int32_t>(missing));
-    for (std::int64_t added = 0; added < missing; ++added)
-      add_one_point_in_between(2, T, RUN_SELECTION, STRETCHED_DISTANCE.data(), idebug);
+    // With finite stretched distances the gap filler keeps its survey from
+    // one added run to the next; it marks the same runs in the same order.
+    bool finite = true;
+    for (std::int64_t k = 1; k <= T; ++k) finite = finite && std::isfinite(STRETCHED_DISTANCE(k));
+    if (finite) {
+      GapFiller filler(T, RUN_SELECTION, STRETCHED_DISTANCE.data());
+      for (std::int64_t added = 0; added < missing; ++added) {
+        std::int32_t run = filler.add_one();
+        if (run == 0) break;
+        if (reporting) report::write_added_run(run, distance(RUN_SELECTION, run), grid.d(run));
+      }
+    } else {
+      for (std::int64_t added = 0; added < missing; ++added)
+        add_one_point_in_between(2, T, RUN_SELECTION, STRETCHED_DISTANCE.data(), idebug);
+    }
   }
 }
 
@@ -143,7 +157,7 @@ void add_one_point_in_between(std::int32_t firstRun, std::int32_t lastRun, doubl
   double widest_width = 0.0;
   std::int32_t best_run = 0;
   double best_balance = 0.0;
-  for (std::int32_t a = firstRun; a <= L; ++a) {
+  for (std::int64_t a = firstRun; a <= L; ++a) {
     if (marked(RUN_SELECTION, a)) continue;
     std::int32_t b = a;
     while (b < L && !marked(RUN_SELECTION, b + 1)) ++b;
@@ -154,7 +168,7 @@ void add_one_point_in_between(std::int32_t firstRun, std::int32_t lastRun, doubl
       widest_first = a;
       widest_last = b;
     }
-    for (std::int32_t k = a; k <= b; ++k) {
+    for (std::int64_t k = a; k <= b; ++k) {
       double balance = b + 1 >= L ? std::min(upper - D(k), D(k) + 1.0)
                                   : std::min(upper - D(k), D(k) - D(b + 1));
       if (balance >= best_balance) {
@@ -172,7 +186,7 @@ void add_one_point_in_between(std::int32_t firstRun, std::int32_t lastRun, doubl
     const double upper = D(widest_first - 1);
     const double lower = widest_last == L ? -1.0 : D(widest_last + 1);
     double threshold = best_balance * 0.5;
-    for (std::int32_t k = widest_first; k <= widest_last; ++k) {
+    for (std::int64_t k = widest_first; k <= widest_last; ++k) {
       double balance = std::min(upper - D(k), D(k) - lower);
       if (balance >= threshold) {
         chosen = k;
@@ -183,7 +197,7 @@ void add_one_point_in_between(std::int32_t firstRun, std::int32_t lastRun, doubl
   // Stretched distances that are not numbers leave no comparison true; the
   // first unmarked run keeps the count of marked runs right.
   if (chosen == 0)
-    for (std::int32_t k = firstRun; k <= L && chosen == 0; ++k)
+    for (std::int64_t k = firstRun; k <= L && chosen == 0; ++k)
       if (!marked(RUN_SELECTION, k)) chosen = k;
   if (chosen == 0) return;
 

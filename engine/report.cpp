@@ -143,9 +143,10 @@ void write_boundaries(std::int32_t numCategories, const double* boundaries,
                       const std::int32_t* cato) {
   free_line({"LIST OF BOUNDARIES THAT WILL BE USED IN THE MLE CALCULATION"});
   free_line({"    CATEGORY  cutoff value    ACC. NORMAL CASES      ACC. ABNORMAL CASES"});
-  for (std::int32_t j = 0; j < numCategories - 1; ++j) {
+  // In 64 bits: numCategories may be the most negative count.
+  for (std::int64_t j = 0; j < std::int64_t{numCategories} - 1; ++j) {
     const std::int32_t* counts = cato + 2 * static_cast<std::ptrdiff_t>(j);
-    free_line({j + 1, boundaries[j], counts[0], counts[1]});
+    free_line({static_cast<std::int32_t>(j + 1), boundaries[j], counts[0], counts[1]});
   }
   std::int32_t normal = 0, abnormal = 0;
   if (numCategories >= 1) {

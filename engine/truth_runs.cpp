@@ -30,7 +30,7 @@ double midpoint(double a, double b) {
 
 void collapse_identical_values(double* U, std::int32_t& numUnique, const double* X,
                                std::int32_t n) {
-  for (std::int32_t j = 1; j <= n; ++j) {
+  for (std::int64_t j = 1; j <= n; ++j) {
     at(U, 3, 1, j) = 0.0;
     at(U, 3, 2, j) = 0.0;
     at(U, 3, 3, j) = 0.0;
@@ -38,7 +38,7 @@ void collapse_identical_values(double* U, std::int32_t& numUnique, const double*
   numUnique = 1;
   double reference = at(X, 2, 1, 1);
   at(U, 3, 1, 1) = reference;
-  for (std::int32_t i = 1; i <= n; ++i) {
+  for (std::int64_t i = 1; i <= n; ++i) {
     double value = at(X, 2, 1, i);
     if (data_types::nedouble(value, reference)) {
       ++numUnique;

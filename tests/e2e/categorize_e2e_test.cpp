@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "tests/support/files.h"
 #include "tests/support/library.h"
 #include "tests/support/scratch_dir.h"
 
@@ -80,6 +81,15 @@ TEST(Export, SmallBounds) {
   HostCall negative = call_export({1, 2, 5}, {3, 4, 6}, 0, -4, 0);
   EXPECT_EQ(negative.numCategories, -4);
   EXPECT_EQ(negative.categories, std::vector<double>(6, 0.0));
+}
+
+TEST(Export, TheMostNegativeBoundWithAReport) {
+  test_support::ScratchDir scratch;
+  const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  HostCall call = call_export({1, 2, 5, 7, 9}, {3, 4, 6, 8, 10}, 0, lowest, 1);
+  EXPECT_EQ(call.numCategories, lowest);
+  EXPECT_EQ(call.categories, std::vector<double>(10, 0.0));
+  EXPECT_TRUE(test_support::file_exists("categorization.out"));
 }
 
 TEST(Export, NegativeCountsAreEmptyClasses) {

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/gap_filler.h"
 #include "engine/mirvex5.h"
 
 namespace {
@@ -109,6 +113,57 @@ TEST(Mirvex5, GapFilling) {
   // A widest gap without a run of half the best balance: the best run overall.
   EXPECT_EQ(fill_once({1, 0.2, 0.15, 0.1, 0.05, 0.0, -0.97, -0.99}, {6}),
             std::vector<int>({2, 6}));
+}
+
+}  // namespace
+
+namespace {
+
+// The gap filler against repeated calls of add_one_point_in_between, on
+// stretched distances that fall from 1 toward -1 with ties and, now and then,
+// a rise of an ulp or two, from random sets of runs already marked.
+TEST(Mirvex5, GapFillerMarksWhatRepeatedGapFillingMarks) {
+  std::mt19937_64 random(31337);
+  std::uniform_real_distribution<double> step(0.0, 0.2);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::int32_t runs = 3 + static_cast<std::int32_t>(random() % 60);
+    std::vector<double> D(static_cast<std::size_t>(runs));
+    D[0] = 1.0;
+    for (std::int32_t k = 1; k < runs; ++k) {
+      double next = D[k - 1] - (random() % 5 == 0 ? 0.0 : step(random) / runs * 10);
+      if (random() % 17 == 0) next = std::nextafter(D[k - 1], 2.0);
+      D[k] = std::max(next, -0.999);
+    }
+    if (trial % 7 == 0) std::fill(D.begin() + 1, D.end(), 0.25);  // all equal
+    std::vector<double> literal(2 * static_cast<std::size_t>(runs), -1.0);
+    for (std::int32_t k = 2; k <= runs; ++k)
+      if (random() % 4 == 0) literal[2 * (k - 1) + 1] = 1.0;
+    std::vector<double> filled = literal;
+    int unmarked = 0;
+    for (std::int32_t k = 2; k <= runs; ++k) unmarked += literal[2 * (k - 1) + 1] < 0;
+    categorization::GapFiller filler(runs, filled.data(), D.data());
+    for (int added = 0; added < unmarked; ++added) {
+      std::vector<int> before = marked_runs(literal);
+      add_one_point_in_between(2, runs, literal.data(), D.data(), 0);
+      std::vector<int> after = marked_runs(literal);
+      int expected = 0;
+      for (int k : after)
+        if (std::find(before.begin(), before.end(), k) == before.end()) expected = k;
+      ASSERT_EQ(filler.add_one(), expected) << "trial " << trial << ", addition " << added;
+    }
+    EXPECT_EQ(filler.add_one(), 0);
+    EXPECT_EQ(marked_runs(filled), marked_runs(literal));
+  }
+}
+
+TEST(Mirvex5, ManyMissingBoundariesOnManyRuns) {
+  // Every run its own truth run and one category fewer than runs: the gap
+  // filling adds most boundaries, in one pass over each gap it splits.
+  const std::int32_t runs = 200000;
+  std::vector<double> RS;
+  for (std::int32_t k = 0; k < runs; ++k) RS.insert(RS.end(), {2.0 - 2.0 * k / runs, -1.0});
+  find_mirvex5_points(runs, runs - 1, 0, RS.data());
+  EXPECT_EQ(marked_runs(RS).size(), static_cast<std::size_t>(runs - 2));
 }
 
 }  // namespace
