@@ -12,6 +12,9 @@ if [[ "${CATEGORIZER_WINDOWS:-1}" == 1 ]]; then
   packages+=(g++-mingw-w64-i686-posix wine wine32:i386)
 fi
 
+# libFuzzer, for the fuzz targets of fuzz/.
+packages+=(libclang-rt-dev)
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

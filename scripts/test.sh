@@ -35,3 +35,10 @@ run_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake 
 WINEPREFIX="$PWD/build/windows/wineprefix" /usr/lib/wine/wineserver -w || true
 
 echo "== all tests passed"
+
+# Fuzzing: every fuzz target for CATEGORIZER_FUZZ_SECONDS seconds (default
+# 120, 0 skips the stage); any finding fails the run.
+if [[ "${CATEGORIZER_FUZZ_SECONDS:-120}" != 0 ]]; then
+  echo "== fuzzing"
+  fuzz/run.sh build/fuzz
+fi

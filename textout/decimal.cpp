@@ -432,7 +432,8 @@ char* put_digits(const Rounded& r, int high, int low, char* out) {
   int copy = r.count - from;
   if (copy > length - lead) copy = length - lead;
   if (copy < 0) copy = 0;
-  std::memcpy(out + lead, r.digit + from, static_cast<std::size_t>(copy));
+  // Positions wholly below the kept digits (from beyond them) copy nothing.
+  if (copy > 0) std::memcpy(out + lead, r.digit + from, static_cast<std::size_t>(copy));
   std::memset(out + lead + copy, '0', static_cast<std::size_t>(length - lead - copy));
   return out + length;
 }

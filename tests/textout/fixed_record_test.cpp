@@ -52,6 +52,19 @@ TEST(FixedField, FixedNotation) {
   });
 }
 
+// The decimals of a value of 10^18 or more lie beyond its 16 shown digits
+// and are all written "0".
+TEST(FixedField, DecimalsBeyondTheShownDigits) {
+  expect_fields({
+      {"(F26.2)", 1e20, "  100000000000000000000.00"},
+      {"(F26.2)", -1e20, " -100000000000000000000.00"},
+      {"(F24.1)", 123456789012345678e3, " 123456789012345700000.0"},
+  });
+  // 1e197 is 9.99999999999999951e196: rounding to 16 digits carries.
+  EXPECT_EQ(fixed_record("(F300.2)", {1e197}),
+            std::string(99, ' ') + "1" + std::string(197, '0') + ".00");
+}
+
 TEST(FixedField, FixedNotationTiesToEven) {
   expect_fields({
       {"(F12.5)", 0.015625, "     0.01562"},
