@@ -1,8 +1,5 @@
 // POSIX side of the platform layer.
 #include "platform/platform.h"
-#include "platform/x86_fpu.h"
-
-#include <new>
 
 #include <fcntl.h>
 #include <sys/time.h>
@@ -91,18 +88,6 @@ LocalTime local_time() {
   t.second = parts.tm_sec;
   t.millisecond = static_cast<int>(now.tv_usec / 1000);
   return t;
-}
-
-void set_floating_point_environment() { x86::set_floating_point_environment(); }
-
-static_assert(sizeof(x86::CallState) <= 40, "the call guard's storage holds its state");
-
-FloatingPointCallGuard::FloatingPointCallGuard() {
-  x86::mask_exceptions_for_call(*new (state_) x86::CallState);
-}
-
-FloatingPointCallGuard::~FloatingPointCallGuard() {
-  x86::restore_after_call(*std::launder(reinterpret_cast<x86::CallState*>(state_)));
 }
 
 void fail(int exit_code, const char* message) {
