@@ -29,5 +29,5 @@ if [[ ${#missing[@]} -gt 0 ]]; then
     $sudo dpkg --add-architecture i386
   fi
   $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 fi
