@@ -32,19 +32,19 @@ namespace {
 struct Classes {
   std::int32_t normal;
   std::int32_t abnormal;
-  std::int32_t max_size;  // column extent of the per-class matrices
-  std::int32_t pooled;
+  std::int32_t maxClassSize;  // column extent of the per-class matrices
+  std::int32_t numPooledCases;
 };
 
 Classes classes_of(std::int32_t numNormal, std::int32_t numAbnormal) {
   Classes c;
   c.normal = std::max(numNormal, 0);
   c.abnormal = std::max(numAbnormal, 0);
-  c.max_size = std::max(c.normal, c.abnormal);
+  c.maxClassSize = std::max(c.normal, c.abnormal);
   std::int64_t pooled = std::int64_t{c.normal} + c.abnormal;
   if (pooled > std::numeric_limits<std::int32_t>::max())
     platform::fail_no_storage("categorizer: more cases than a count can hold");
-  c.pooled = static_cast<std::int32_t>(pooled);
+  c.numPooledCases = static_cast<std::int32_t>(pooled);
   return c;
 }
 
@@ -91,8 +91,8 @@ std::vector<std::int32_t> run_categories(const Runs& runs, std::int32_t numCateg
 // sort the case numbers back into input order.
 void assign_by_rank(const double* INPUT_DATA, const Classes& c, bool positive,
                     std::int32_t numCategories, const std::int32_t* CATO, std::int32_t* CASE_CAT) {
-  WorkArray<double> CLASS_VALUES(4, c.max_size);
-  WorkArray<double> CLASS_CATEGORIES(4, c.max_size);
+  WorkArray<double> CLASS_VALUES(4, c.maxClassSize);
+  WorkArray<double> CLASS_CATEGORIES(4, c.maxClassSize);
   for (std::int64_t k = 1; k <= c.normal; ++k) {
     CLASS_VALUES(1, k) = internal_value(INPUT_DATA, 1, k, positive);
     CLASS_VALUES(3, k) = k;
@@ -103,7 +103,7 @@ void assign_by_rank(const double* INPUT_DATA, const Classes& c, bool positive,
   }
 
   // Sorts two rows of a 4-row matrix together over n columns.
-  WorkArray<double> pair(2, c.max_size);
+  WorkArray<double> pair(2, c.maxClassSize);
   auto sort_rows = [&](WorkArray<double>& M, std::size_t key, std::size_t carried,
                        std::int32_t n) {
     for (std::int64_t k = 1; k <= n; ++k) {
@@ -192,17 +192,17 @@ void run_engine(EnginePath path, std::int32_t POSITIVEISLARGE, std::int32_t numN
 
   if (reporting) {
     report::open();
-    report::write_case_counts(c.pooled, c.abnormal, c.normal);
+    report::write_case_counts(c.numPooledCases, c.abnormal, c.normal);
     report::write_direction(positive);
   }
 
   // Distinct values, by the literal road or the fast one.
-  WorkArray<double> UNIQUE_VALUES(3, literal ? c.pooled : 0);
+  WorkArray<double> UNIQUE_VALUES(3, literal ? c.numPooledCases : 0);
   std::unique_ptr<DistinctValues> distinct;
   std::int32_t numUnique = 0;
   const double* U = nullptr;
-  if (c.pooled > 0 && literal) {
-    WorkArray<double> SORTED_CASES(2, c.pooled);
+  if (c.numPooledCases > 0 && literal) {
+    WorkArray<double> SORTED_CASES(2, c.numPooledCases);
     for (std::int64_t k = 1; k <= c.normal; ++k) {
       SORTED_CASES(1, k) = internal_value(INPUT_DATA, 1, k, positive);
       SORTED_CASES(2, k) = -1.0;
@@ -211,17 +211,17 @@ void run_engine(EnginePath path, std::int32_t POSITIVEISLARGE, std::int32_t numN
       SORTED_CASES(1, c.normal + k) = internal_value(INPUT_DATA, 2, k, positive);
       SORTED_CASES(2, c.normal + k) = 1.0;
     }
-    sort(c.pooled, SORTED_CASES.data());
-    collapse_identical_values(UNIQUE_VALUES.data(), numUnique, SORTED_CASES.data(), c.pooled);
+    sort(c.numPooledCases, SORTED_CASES.data());
+    collapse_identical_values(UNIQUE_VALUES.data(), numUnique, SORTED_CASES.data(), c.numPooledCases);
     U = UNIQUE_VALUES.data();
-  } else if (c.pooled > 0) {
+  } else if (c.numPooledCases > 0) {
     distinct.reset(new DistinctValues(INPUT_DATA, c.normal, c.abnormal, positive));
     numUnique = distinct->numUnique();
     U = distinct->unique_values();
   }
 
   // Truth runs; the fast road sizes them by the distinct values.
-  Runs runs(literal ? c.pooled : numUnique);
+  Runs runs(literal ? c.numPooledCases : numUnique);
   if (numUnique > 0)
     create_truth_runs(runs.numTruthRuns, runs.RUN_SELECTION.data(), runs.TRUTH_RUNS.data(),
                       c.normal, c.abnormal, numUnique, U, runs.RUN_ROC_POINTS.data());
