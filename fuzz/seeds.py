@@ -65,7 +65,7 @@ def categorize_seeds():
         "negative_bound": categorize(*worked, max_categories=-3),
         "ties": categorize([0.3, 0.1, 0.7, 0.7], [0.2, 0.9, 0.8, 0.7], max_categories=3),
         "merged": categorize([1.0, 1.0 + 2**-52, 1.0 + 2**-51, 3, 3], [2, 4, 1.0 + 2**-52]),
-        "specials": categorize([-0.0, float("inf"), 5e-324, 2**-1021],
+        "extreme_values": categorize([-0.0, float("inf"), 5e-324, 2**-1021],
                                [0.0, float("-inf"), float("nan"), 1.7976931348623157e308],
                                max_categories=3, idebug=1),
     }

@@ -371,16 +371,25 @@ bool round_digits(char* digit, int kept) {
 
 constexpr int kShownDigits = 16;
 
-// The magnitude rounded to `significant` (0 to 16) significant digits.
-Rounded round_significant(double magnitude, int significant) {
+// The magnitude's 18 cut digits and exponent, none of them kept yet; `c`
+// receives the cut expansion of a non-zero magnitude.
+Rounded cut_digits(double magnitude, CutExpansion& c) {
   Rounded r;
   r.zero = magnitude == 0.0;
   r.count = 0;
   r.exponent = 0;
   if (r.zero) return r;
-  CutExpansion c = cut_expansion(magnitude);
+  c = cut_expansion(magnitude);
   eighteen_digits(c.digits, r.digit);
   r.exponent = c.exponent;
+  return r;
+}
+
+// The magnitude rounded to `significant` (0 to 16) significant digits.
+Rounded round_significant(double magnitude, int significant) {
+  CutExpansion c{};
+  Rounded r = cut_digits(magnitude, c);
+  if (r.zero) return r;
   if (significant > 0) {
     if (round_digits(r.digit, significant)) ++r.exponent;
     r.count = significant;
@@ -390,14 +399,9 @@ Rounded round_significant(double magnitude, int significant) {
 
 // The magnitude rounded to `decimals` decimals, at most 16 digits kept.
 Rounded round_fixed(double magnitude, int decimals) {
-  Rounded r;
-  r.zero = magnitude == 0.0;
-  r.count = 0;
-  r.exponent = 0;
+  CutExpansion c{};
+  Rounded r = cut_digits(magnitude, c);
   if (r.zero) return r;
-  CutExpansion c = cut_expansion(magnitude);
-  eighteen_digits(c.digits, r.digit);
-  r.exponent = c.exponent;
   int kept = c.exponent + 1 + decimals;  // digits down to 10^-decimals
   if (kept > kShownDigits) kept = kShownDigits;
   if (kept >= 1) {
