@@ -1,7 +1,8 @@
 // The trace file of one call:
 //   at_entry       creates categorize_dll_CCYYMMDD_hhmmss.sss.debug.txt (an
-//                  existing file of that name starts empty again), writes the
-//                  entry banner and the arguments as the host passed them;
+//                  existing file of that name starts empty again; the name is
+//                  never the previous trace's while the clock moves), writes
+//                  the entry banner and the arguments as the host passed them;
 //   before_engine  POSITIVEISLARGE, CATO and INPUT_DATA once filled;
 //   after_engine   the work arrays as the engine left them;
 //   at_exit        the arguments as they go back, the exit banner; closes it.
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/trace_file_name.h"
+#include "platform/platform.h"
 #include "textout/debugging.h"
 #include "textout/text_file.h"
 
@@ -21,18 +24,27 @@ namespace {
 
 using text_records::Item;
 
-constexpr std::size_t kNameField = 64;
-constexpr std::string_view kNamePrefix = "categorize_dll_";
-constexpr std::string_view kNameEnding = ".debug.txt";
+// The name of the trace file this loaded library wrote last (empty before
+// its first traced call). Plain storage, so that nothing runs when the
+// library is loaded or unloaded; a name never exceeds its 64-character field.
+char last_name[64];
+std::size_t last_name_length = 0;
 
-// The name assembled in a 64-character field: each piece is cut to the room
-// the pieces before it leave. With stamps of 8 and 10 characters nothing is
-// cut and the name has 44 characters; the blanks after it are not part of
-// the name.
-std::string trace_file_name(std::string_view date, std::string_view time) {
-  std::string name(kNamePrefix);
-  for (std::string_view piece : {date, std::string_view("_"), time, kNameEnding})
-    name.append(piece.substr(0, kNameField - name.size()));
+// The trace name of this call, read from the local clock. When it equals the
+// last trace's name (a call within the same millisecond, or the same clock
+// tick), the clock is read again until it moves on, so that the earlier trace
+// is kept; a clock that stands still is given up on after a bounded wait.
+std::string this_call_trace_name() {
+  auto read_name = [] {
+    std::string date = text_records::date_stamp();
+    std::string time = text_records::time_stamp();
+    return trace_file_name::assemble(date, time);
+  };
+  std::string name =
+      trace_file_name::unlike_last(std::string_view(last_name, last_name_length), read_name,
+                                   platform::steady_microseconds,
+                                   trace_file_name::kLongestWaitMicroseconds);
+  last_name_length = name.copy(last_name, sizeof(last_name));
   return name;
 }
 
@@ -55,9 +67,7 @@ void write_arguments(const Arguments& arguments) {
 }  // namespace
 
 void at_entry(const Arguments& arguments) {
-  std::string date = text_records::date_stamp();
-  std::string time = text_records::time_stamp();
-  debugging::open_trace_unit(trace_file_name(date, time));
+  debugging::open_trace_unit(this_call_trace_name());
   text_records::TextFile& unit = debugging::TRACE_UNIT();
   text_records::write_free_record(unit, {Item("***** Entering categorize.dll *****")});
   empty_record();

@@ -38,6 +38,10 @@ struct LocalTime {
 // One reading of the local clock.
 LocalTime local_time();
 
+// Microseconds since an arbitrary start, from a clock that never moves back
+// and that no change of the local time moves; for bounding a wait.
+std::uint64_t steady_microseconds();
+
 // Masks every x87 exception and sets its precision to 53 bits, leaving the
 // rounding and infinity control as found; on a "GenuineIntel" processor with
 // SSE also sets the six MXCSR exception masks, leaving the rest as found.

@@ -90,6 +90,13 @@ LocalTime local_time() {
   return t;
 }
 
+std::uint64_t steady_microseconds() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000u +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+}
+
 void fail(int exit_code, const char* message) {
   std::fputs(message, stderr);
   std::fputc('\n', stderr);

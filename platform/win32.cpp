@@ -148,6 +148,16 @@ LocalTime local_time() {
   return t;
 }
 
+std::uint64_t steady_microseconds() {
+  LARGE_INTEGER frequency, count;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&count);
+  // Whole seconds and the rest apart, so that the product cannot overflow.
+  const std::uint64_t ticks = static_cast<std::uint64_t>(count.QuadPart);
+  const std::uint64_t per_second = static_cast<std::uint64_t>(frequency.QuadPart);
+  return ticks / per_second * 1000000u + ticks % per_second * 1000000u / per_second;
+}
+
 void fail(int exit_code, const char* message) {
   HANDLE error = standard_error();
   if (host_is_console_program() && error != nullptr) {

@@ -1,6 +1,7 @@
 // Whole traced calls through the loaded library, compared with trace files
 // written by hand.
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,36 @@ TEST(TraceEndToEnd, UnequalClassesWithMoreElementsThanCases) {
       test_support::call_export({0.5, 1.25, 2, 3.75, 1}, {4, 2.5, 5.5}, 1, 6, 2, 11);
   EXPECT_EQ(call.numCategories, 4);
   EXPECT_TRUE(test_support::same_records(fixture("call_5_3_cases11.txt"), only_trace(scratch)));
+}
+
+// A host that traces small data sets in a loop finds one trace file per
+// call, each holding its own call's values.
+TEST(TraceEndToEnd, AHostLoopOfTracedCallsKeepsEveryTrace) {
+  constexpr int kCalls = 300;
+  test_support::ScratchDir scratch;
+  for (int k = 1; k <= kCalls; ++k)
+    test_support::call_export({1, 2}, {3, 1000.0 + k}, 0, 5, 2);
+
+  std::vector<std::string> files = scratch.files();
+  ASSERT_EQ(files.size(), static_cast<std::size_t>(kCalls));
+  std::vector<bool> seen(kCalls + 1, false);
+  for (const std::string& name : files) {
+    ASSERT_TRUE(test_support::is_trace_file_name(name)) << name;
+    const std::string text = test_support::read_file(scratch.path() + "/" + name);
+    // The fourth value of the first CaseDataVector dump: its value row
+    // follows the label and the index row.
+    std::size_t at = text.find("CaseDataVector\r\n");
+    ASSERT_NE(at, std::string::npos) << name;
+    at = text.find("\r\n", at + 16);
+    ASSERT_NE(at, std::string::npos) << name;
+    std::istringstream values(text.substr(at + 2, 52));
+    double value[4] = {};
+    values >> value[0] >> value[1] >> value[2] >> value[3];
+    const int k = static_cast<int>(value[3]) - 1000;
+    ASSERT_TRUE(k >= 1 && k <= kCalls) << name;
+    EXPECT_FALSE(seen[k]) << name;
+    seen[k] = true;
+  }
 }
 
 TEST(TraceEndToEnd, IdebugZeroWritesNoFile) {

@@ -1,8 +1,11 @@
 #include "engine/call_trace.h"
+#include "engine/trace_file_name.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -107,23 +110,98 @@ TEST(CallTrace, WritesEveryItemIntoOneNamedFile) {
                                          test_support::read_file(scratch.path() + "/" + files[0])));
 }
 
-TEST(CallTrace, TwoCallsWithinOneMillisecondLeaveTheLaterTrace) {
-  int same_name = 0;
-  for (int attempt = 0; attempt < 200 && same_name == 0; ++attempt) {
-    test_support::ScratchDir scratch;
-    single(1.0).run();
-    single(2.0).run();
-    std::vector<std::string> files = scratch.files();
-    for (const std::string& name : files) EXPECT_TRUE(test_support::is_trace_file_name(name)) << name;
-    if (files.size() != 1) continue;
-    ++same_name;
-    std::string text = test_support::read_file(scratch.path() + "/" + files[0]);
-    EXPECT_NE(text.find("\r\n     2.00000 \r\n"), std::string::npos);
-    EXPECT_EQ(text.find("1.00000 \r\npositivityFlag"), std::string::npos);
-    // The earlier, equally long trace is replaced, not overwritten in part.
-    EXPECT_EQ(text.rfind(" ***** Entering"), 0u);
+// Traced calls in a row, each on its own value, as fast as they come: many
+// fall within one millisecond of the one before. Every call keeps its own
+// trace file, whatever the speed of the machine.
+TEST(CallTrace, EveryCallInARowKeepsItsOwnTrace) {
+  constexpr int kCalls = 300;
+  test_support::ScratchDir scratch;
+  for (int k = 1; k <= kCalls; ++k) single(k).run();
+
+  std::vector<std::string> files = scratch.files();
+  ASSERT_EQ(files.size(), static_cast<std::size_t>(kCalls));
+  std::vector<int> calls_found;
+  for (const std::string& name : files) {
+    ASSERT_TRUE(test_support::is_trace_file_name(name)) << name;
+    std::string text = test_support::read_file(scratch.path() + "/" + name);
+    EXPECT_EQ(text.rfind(" ***** Entering categorize.dll *****\r\n"), 0u) << name;
+    EXPECT_EQ(text.find(" ***** Exiting categorize.dll *****\r\n"),
+              text.size() - std::string(" ***** Exiting categorize.dll *****\r\n").size())
+        << name;
+    // The value of the call, in the vector dumps on entry and on exit.
+    const std::string header = "CaseDataVector\r\n           1 \r\n";
+    std::size_t at = text.find(header);
+    ASSERT_NE(at, std::string::npos) << name;
+    const int value = std::stoi(text.substr(at + header.size(), 12));
+    char line[32];
+    std::snprintf(line, sizeof(line), "%12.5f \r\n", static_cast<double>(value));
+    EXPECT_EQ(text.find(header + line), at) << name;
+    EXPECT_NE(text.find(header + line, at + 1), std::string::npos) << name;
+    calls_found.push_back(value);
   }
-  EXPECT_EQ(same_name, 1) << "no two traced calls fell within one millisecond";
+  std::sort(calls_found.begin(), calls_found.end());
+  for (int k = 1; k <= kCalls; ++k) EXPECT_EQ(calls_found[k - 1], k);
+}
+
+// The choice of a name unlike the last trace's, on clocks the test drives.
+struct ScriptedClock {
+  std::vector<std::string> names;  // one per reading; the last one repeats
+  std::uint64_t step_us = 1000;    // the steady clock's advance per reading
+  int readings = 0;
+  int steady_readings = 0;
+  std::uint64_t steady_now = 0;
+
+  std::string choose(std::string_view last, std::uint64_t longest_wait_us) {
+    return categorization::trace_file_name::unlike_last(
+        last,
+        [this] {
+          const std::size_t k = std::min<std::size_t>(readings++, names.size() - 1);
+          return names[k];
+        },
+        [this] {
+          ++steady_readings;
+          return steady_now += step_us;
+        },
+        longest_wait_us);
+  }
+};
+
+TEST(TraceFileName, WaitsForTheClockOnlyWhileTheNameIsTheLastOne) {
+  const std::string a = "categorize_dll_20240315_141503.250.debug.txt";
+  const std::string b = "categorize_dll_20240315_141503.251.debug.txt";
+  struct Case {
+    const char* what;
+    std::string last;
+    std::vector<std::string> names;
+    std::string chosen;
+    int readings;
+    int steady_readings;
+  };
+  const Case cases[] = {
+      {"first traced call", "", {a}, a, 1, 0},
+      {"another millisecond", a, {b}, b, 1, 0},
+      {"same millisecond, then the next", a, {a, a, a, b}, b, 4, 4},
+      // 1000 us per reading against a bound of 100000 us: the clock is given
+      // up on after 101 readings, and the name stays as read.
+      {"a clock that stands still", a, {a}, a, 101, 101},
+  };
+  for (const Case& c : cases) {
+    ScriptedClock clock;
+    clock.names = c.names;
+    EXPECT_EQ(clock.choose(c.last, 100000), c.chosen) << c.what;
+    EXPECT_EQ(clock.readings, c.readings) << c.what;
+    EXPECT_EQ(clock.steady_readings, c.steady_readings) << c.what;
+  }
+}
+
+TEST(TraceFileName, AStandingClockEndsTheWaitAtTheLibrarysBound) {
+  ScriptedClock clock;
+  const std::string a = "categorize_dll_20240315_235959.999.debug.txt";
+  clock.names = {a};
+  clock.step_us = 1;
+  EXPECT_EQ(clock.choose(a, categorization::trace_file_name::kLongestWaitMicroseconds), a);
+  EXPECT_EQ(static_cast<std::uint64_t>(clock.readings),
+            categorization::trace_file_name::kLongestWaitMicroseconds + 1);
 }
 
 }  // namespace
