@@ -170,16 +170,17 @@ TEST_F(Win32Failure, StorageMessageGoesToAnyStandardErrorTheHostHas) {
   EXPECT_NE(child.standard_error.find("no memory"), std::string::npos);
 }
 
-// Through the export: a report file that cannot be created (a directory
-// holds its name) ends a console host with code 12 and the message on
-// standard error.
+// Through the export: a call with idebug 1 in a plain directory writes the
+// report and returns; a report file that cannot be created there (a
+// directory holds its name) ends a console host with code 12 and the message
+// on standard error.
 TEST_F(Win32Failure, ReportThatCannotBeCreatedEndsTheConsoleHostWithCode12) {
   const std::string plain = dir_.path() + "\\plain";
   ASSERT_TRUE(CreateDirectoryA(plain.c_str(), nullptr));
   test_support::ChildResult probe = run_child(FAILURE_HOST_CONSOLE, {"export", plain});
   ASSERT_EQ(probe.exit_code, 99u) << probe.standard_error;
-  if (!test_support::file_exists(plain + "\\categorization.out"))
-    GTEST_SKIP() << "this build writes no report file yet";
+  EXPECT_TRUE(test_support::file_exists(plain + "\\categorization.out"))
+      << "a call with idebug 1 writes the report";
 
   const std::string blocked = dir_.path() + "\\blocked";
   ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
