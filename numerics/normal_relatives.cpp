@@ -9,11 +9,11 @@
 #include "numerics/exponential.h"
 #include "numerics/gen_numerics.h"
 #include "numerics/statistic_functions.h"
+#include "numerics/tail_limit.h"
 
 namespace statistic_functions {
 namespace {
 
-constexpr double kTailLimit = 38.0;
 constexpr double kDensityFactor = 0.3989422804014327;  // nearest to 1/sqrt(2 pi)
 constexpr double kLargestDouble = std::numeric_limits<double>::max();
 constexpr double kDeviateAtOne = 9.9999e37;
@@ -91,31 +91,42 @@ void compute_zdev_plus(double p, double& z, std::int32_t& ierr) {
 double scalar_phi(double x) { return phi(x); }
 
 double one_minus_phi(double x) {
-  if (std::fabs(x) <= kTailLimit) {
-    double result;
-    double ccum;
-    cumnor(x, result, ccum);
-    return ccum;
+  switch (tail_of(x)) {
+    case Tail::within: {
+      double result;
+      double ccum;
+      cumnor(x, result, ccum);
+      return ccum;
+    }
+    case Tail::above:
+      return exp_asympthotic_term_for_phi(x);
+    case Tail::below:
+    case Tail::nan:
+      break;
   }
-  if (x > kTailLimit) return exp_asympthotic_term_for_phi(x);
   return 1.0 - exp_asympthotic_term_for_phi(x);
 }
 
 void norm_dist(double x, double& p, double& q) {
-  if (x > kTailLimit) {
-    p = 1.0;
-    q = 0.0;
-  } else if (x < -kTailLimit) {
-    p = 0.0;
-    q = 1.0;
-  } else {
-    cumnor(x, p, q);
+  switch (tail_of(x)) {
+    case Tail::above:
+      p = 1.0;
+      q = 0.0;
+      return;
+    case Tail::below:
+      p = 0.0;
+      q = 1.0;
+      return;
+    case Tail::within:
+    case Tail::nan:
+      break;
   }
+  cumnor(x, p, q);
 }
 
 double phi1_minus_phi2(double x1, double x2) {
-  const bool tail1 = x1 > kTailLimit || x1 < -kTailLimit;
-  const bool tail2 = x2 > kTailLimit || x2 < -kTailLimit;
+  const bool tail1 = tail_of(x1) == Tail::above || tail_of(x1) == Tail::below;
+  const bool tail2 = tail_of(x2) == Tail::above || tail_of(x2) == Tail::below;
   double d;
   if (!(tail1 && tail2)) {
     d = phi(x1) - phi(x2);

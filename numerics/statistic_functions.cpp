@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "numerics/exponential.h"
+#include "numerics/tail_limit.h"
 
 namespace statistic_functions {
 namespace {
 
-constexpr double kTailLimit = 38.0;
 constexpr double kRange1 = 0.66291;
 constexpr double kRange2 = 5.656854248;  // not sqrt(32) = 5.656854249492381
 // One unit in the last place below the double nearest to 1/sqrt(2*pi).
@@ -70,13 +70,19 @@ constexpr std::int32_t kMachineIntegers[10] = {
 }  // namespace
 
 double phi(double x) {
-  if (std::fabs(x) <= kTailLimit) {
-    double result;
-    double ccum;
-    cumnor(x, result, ccum);
-    return result;
+  switch (tail_of(x)) {
+    case Tail::within: {
+      double result;
+      double ccum;
+      cumnor(x, result, ccum);
+      return result;
+    }
+    case Tail::above:
+      return 1.0 - exp_asympthotic_term_for_phi(x);
+    case Tail::below:
+    case Tail::nan:
+      break;
   }
-  if (x > kTailLimit) return 1.0 - exp_asympthotic_term_for_phi(x);
   return exp_asympthotic_term_for_phi(x);
 }
 

@@ -1,0 +1,26 @@
+// The tail limit of the normal distribution function, shared by the routines
+// that go to cumnor inside it and to the asymptotic tail (or a fixed pair)
+// beyond it.
+#ifndef CATEGORIZER_NUMERICS_TAIL_LIMIT_H
+#define CATEGORIZER_NUMERICS_TAIL_LIMIT_H
+
+namespace statistic_functions {
+
+// Beyond 38 in magnitude the lower tail of Phi lies far below the smallest
+// normal double.
+constexpr double kTailLimit = 38.0;
+
+// Where x lies against the tail limit. A NaN is on neither side and within
+// no limit, so that each routine sends it where it always went.
+enum class Tail { within, above, below, nan };
+
+constexpr Tail tail_of(double x) {
+  if (x > kTailLimit) return Tail::above;
+  if (x < -kTailLimit) return Tail::below;
+  if (x == x) return Tail::within;
+  return Tail::nan;
+}
+
+}  // namespace statistic_functions
+
+#endif
