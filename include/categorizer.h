@@ -20,7 +20,18 @@
  *
  * Both vectors must hold at least max(numCases, numNormal + numAbnormal)
  * elements. Nothing is validated and no status is returned. A file or storage
- * failure ends the process (exit code 12 or 16). Calls must not overlap.
+ * failure ends the process (exit code 12 or 16).
+ *
+ * Calls must not overlap: the library keeps its working variables in static
+ * storage and takes no lock, so a host calls it from one thread at a time.
+ *
+ * The first call after the library is loaded leaves the calling thread's x87
+ * precision at 53 bits and its floating-point exceptions masked (the SSE
+ * exceptions too, on processors that report "GenuineIntel"); the rounding
+ * direction stays as the host set it. The effect lasts after the call, so
+ * long double arithmetic on that thread is rounded to double from then on.
+ * Later calls leave the calling thread's exception masks and precision as
+ * they find them.
  */
 #ifndef CATEGORIZER_H
 #define CATEGORIZER_H
