@@ -117,8 +117,8 @@ extern "C" CATEGORIZER_EXPORT std::int32_t Categorize_(
 
 namespace {
 
-template <typename R1, typename... A1, typename R2, typename... A2>
-constexpr bool same_parameters(R1 (*)(A1...), R2 (*)(A2...)) {
+template <typename Result1, typename... A1, typename Result2, typename... A2>
+constexpr bool same_parameters(Result1 (*)(A1...), Result2 (*)(A2...)) {
   return std::is_same_v<std::tuple<A1...>, std::tuple<A2...>>;
 }
 
