@@ -1,10 +1,14 @@
 // The lines of "categorization.out". Texts are written exactly as they
 // stand, blanks included; the fixed-format lines use the formats below.
 //
-//   R8:  "   1          0.123456E+03     5         7            0.250000        0.750000"
-//   F7:  "   4       1.250000      0.300000            SELECTED"
-//   R12: "     out OF A TOTAL OF  12  TRUTH RUNS"
-//   R16: " 5   INFINITY              12 34"
+//   truth run row:
+//     "   1          0.123456E+03     5         7            0.250000        0.750000"
+//   grid selection, selected run:
+//     "   4       1.250000      0.300000            SELECTED"
+//   category count, out of the truth runs:
+//     "     out OF A TOTAL OF  12  TRUTH RUNS"
+//   boundaries, last category:
+//     " 5   INFINITY              12 34"
 #include "engine/report.h"
 
 #include <cstddef>

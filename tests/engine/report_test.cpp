@@ -102,41 +102,41 @@ TEST(Report, LineLayouts) {
   static const double* bounds = boundaries;
   static const std::int32_t* counts = cato;
   const Case cases[] = {
-      {"R1", [] { return report_of([] { report::write_case_counts(25, 3, 4); }); }, 0,
+      {"case count, all cases", [] { return report_of([] { report::write_case_counts(25, 3, 4); }); }, 0,
        " Total Number of cases:                    25"},
-      {"R2", [] { return report_of([] { report::write_case_counts(25, 3, 4); }); }, 1,
+      {"case count, abnormal", [] { return report_of([] { report::write_case_counts(25, 3, 4); }); }, 1,
        " Total Number of actually abnormal cases:  3"},
-      {"R3", [] { return report_of([] { report::write_case_counts(25, 3, 4); }); }, 2,
+      {"case count, normal", [] { return report_of([] { report::write_case_counts(25, 3, 4); }); }, 2,
        " Total Number of actually normal cases:    4"},
-      {"R4a", [] { return report_of([] { report::write_direction(false); }); }, 0,
+      {"direction, smaller values", [] { return report_of([] { report::write_direction(false); }); }, 0,
        " Higher probability of abnormality is for smaller values of TEST RESULT VALUEs"},
-      {"R8", [] { return report_of([] { report::write_truth_runs(1, run, roc); }); }, 4,
+      {"truth run row", [] { return report_of([] { report::write_truth_runs(1, run, roc); }); }, 4,
        "   1          0.123456E+03     5         7            0.250000        0.750000"},
-      {"R10a", [] { return report_of([] { report::write_mirvex5_announcement(10); }); }, 0,
+      {"mirvex5 announcement", [] { return report_of([] { report::write_mirvex5_announcement(10); }); }, 0,
        " MIRVEX5 ALGORITHM WILL BE USED AIMING FOR A TOTAL OF  10  CATEGORIES "},
-      {"F1", [] { return report_of([] { report::write_closest_run(5, -0.0123456); }); }, 0,
+      {"closest run", [] { return report_of([] { report::write_closest_run(5, -0.0123456); }); }, 0,
        " SELECTED POINT closest to diagonal  5 -1.234560000000000E-02"},
-      {"F2", [] { return report_of([] { report::write_grid_selection(3, 4, selections, stretched); }); }, 0,
+      {"grid selection, empty line", [] { return report_of([] { report::write_grid_selection(3, 4, selections, stretched); }); }, 0,
        " "},
-      {"F3", [] { return report_of([] { report::write_grid_selection(3, 4, selections, stretched); }); }, 1,
+      {"grid selection, marked count", [] { return report_of([] { report::write_grid_selection(3, 4, selections, stretched); }); }, 1,
        "TRUTH RUNS AFTER UNIFORMLY SPACED GRID SELECTION :  3"},
-      {"F7s", [] { return report_of([] { report::write_grid_selection(3, 4, selections, stretched); }); }, 8,
+      {"grid selection, selected run", [] { return report_of([] { report::write_grid_selection(3, 4, selections, stretched); }); }, 8,
        "   4       1.250000      0.300000            SELECTED"},
-      {"F7n", [] { return report_of([] { report::write_grid_selection(3, 4, selections, stretched); }); }, 5,
+      {"grid selection, run not taken", [] { return report_of([] { report::write_grid_selection(3, 4, selections, stretched); }); }, 5,
        "   1       0.000000      0.000000            NOT TAKEN"},
-      {"F9", [] { return report_of([] { report::write_gap_filling_header(2); }); }, 1,
+      {"gap filling header, missing count", [] { return report_of([] { report::write_gap_filling_header(2); }); }, 1,
        " TRUTH RUNS ADDED TO THE UNIFORMLY SPACED GRID SELECTION:  2"},
-      {"F12", [] { return report_of([] { report::write_added_run(4, 1.25, 0.3); }); }, 0,
+      {"added run", [] { return report_of([] { report::write_added_run(4, 1.25, 0.3); }); }, 0,
        "   4       1.250000      0.300000            SELECTED"},
-      {"R10b", [] { return report_of([] { report::write_all_runs_used(7); }); }, 0,
+      {"all runs used", [] { return report_of([] { report::write_all_runs_used(7); }); }, 0,
        "MIRVEX5 ALGORITHM WILL BE NOT BE USED, ALL THE   7 TRUTH RUNS WILL BE USED"},
-      {"R11", [] { return report_of([] { report::write_category_count(5, 12); }); }, 0,
+      {"category count, categories", [] { return report_of([] { report::write_category_count(5, 12); }); }, 0,
        " THE TOTAL NUMBER OF CATEGORIES THAT WILL BE USED IS 5"},
-      {"R12", [] { return report_of([] { report::write_category_count(5, 12); }); }, 1,
+      {"category count, out of the truth runs", [] { return report_of([] { report::write_category_count(5, 12); }); }, 1,
        "     out OF A TOTAL OF  12  TRUTH RUNS"},
-      {"R15", [] { return report_of([] { report::write_boundaries(5, bounds, counts); }); }, 2,
+      {"boundaries, boundary row", [] { return report_of([] { report::write_boundaries(5, bounds, counts); }); }, 2,
        " 1 0.5000000000000000 12 34"},
-      {"R16", [] { return report_of([] { report::write_boundaries(5, bounds, counts); }); }, 6,
+      {"boundaries, last category", [] { return report_of([] { report::write_boundaries(5, bounds, counts); }); }, 6,
        " 5   INFINITY              12 34"},
   };
   for (const Case& c : cases) {
@@ -148,10 +148,10 @@ TEST(Report, LineLayouts) {
 
 TEST(Report, CountsTooWideForTheirFieldsAreAsterisks) {
   std::vector<double> runs(3 * 10000, 0.0), roc(2 * 10000, 0.0);
-  std::vector<std::string> r8 = records_of(report_of([&] { report::write_truth_runs(10000, runs.data(), roc.data()); }));
-  ASSERT_EQ(r8.size(), 10005u);
-  EXPECT_EQ(r8[4 + 9998].substr(0, 4), "9999");
-  EXPECT_EQ(r8[4 + 9999].substr(0, 4), "****");
+  std::vector<std::string> rows = records_of(report_of([&] { report::write_truth_runs(10000, runs.data(), roc.data()); }));
+  ASSERT_EQ(rows.size(), 10005u);
+  EXPECT_EQ(rows[4 + 9998].substr(0, 4), "9999");
+  EXPECT_EQ(rows[4 + 9999].substr(0, 4), "****");
   EXPECT_EQ(records_of(report_of([] { report::write_all_runs_used(1000); }))[0],
             "MIRVEX5 ALGORITHM WILL BE NOT BE USED, ALL THE *** TRUTH RUNS WILL BE USED");
   EXPECT_EQ(records_of(report_of([] { report::write_all_runs_used(999); }))[0],
