@@ -49,20 +49,21 @@ def categorize(normal, abnormal, flag=0, max_categories=10, idebug=0, cases=0):
 
 
 def categorize_seeds():
-    worked = ([1, 2, 5], [3, 4, 6])
+    # Three normal and three abnormal cases in four truth runs.
+    four_runs = ([1, 2, 5], [3, 4, 6])
     seeds = {
-        "worked_larger": categorize(*worked),
-        "worked_smaller": categorize(*worked, flag=1),
-        "worked_report": categorize(*worked, idebug=1),
-        "worked_trace": categorize(*worked, idebug=2),
-        "fewer_cases": categorize(*worked, cases=-4),
-        "more_cases": categorize(*worked, cases=3),
+        "four_runs_larger": categorize(*four_runs),
+        "four_runs_smaller": categorize(*four_runs, flag=1),
+        "four_runs_report": categorize(*four_runs, idebug=1),
+        "four_runs_trace": categorize(*four_runs, idebug=2),
+        "fewer_cases": categorize(*four_runs, cases=-4),
+        "more_cases": categorize(*four_runs, cases=3),
         "no_normal": categorize([], [4, 2, 9]),
         "no_abnormal": categorize([4, 2], []),
         "nothing": categorize([], [], cases=3),
-        "one_category": categorize(*worked, max_categories=1),
-        "zero_categories": categorize(*worked, max_categories=0),
-        "negative_bound": categorize(*worked, max_categories=-3),
+        "one_category": categorize(*four_runs, max_categories=1),
+        "zero_categories": categorize(*four_runs, max_categories=0),
+        "negative_bound": categorize(*four_runs, max_categories=-3),
         "ties": categorize([0.3, 0.1, 0.7, 0.7], [0.2, 0.9, 0.8, 0.7], max_categories=3),
         "merged": categorize([1.0, 1.0 + 2**-52, 1.0 + 2**-51, 3, 3], [2, 4, 1.0 + 2**-52]),
         "extreme_values": categorize([-0.0, float("inf"), 5e-324, 2**-1021],

@@ -35,7 +35,7 @@ namespace {
 using test_support::call_export;
 using test_support::HostCall;
 
-TEST(Export, WorkedExampleInBothDirections) {
+TEST(Export, ThreeNormalThreeAbnormalInFourRunsBothDirections) {
   HostCall larger = call_export({1, 2, 5}, {3, 4, 6}, 0, 10, 0);
   EXPECT_EQ(larger.numCategories, 4);
   EXPECT_EQ(larger.categories, std::vector<double>({1, 1, 3, 2, 2, 4}));

@@ -40,7 +40,7 @@ Outcome run(const std::vector<double>& normal, const std::vector<double>& abnorm
   return out;
 }
 
-TEST(Engine, WorkedExampleLargerIsPositive) {
+TEST(Engine, ThreeNormalThreeAbnormalInFourRunsLargerIsPositive) {
   Outcome out = run({1, 2, 5}, {3, 4, 6}, true, 10);
   EXPECT_EQ(out.numCategories, 4);
   EXPECT_EQ(std::vector<std::int32_t>(out.cato.begin(), out.cato.begin() + 8),
@@ -49,7 +49,7 @@ TEST(Engine, WorkedExampleLargerIsPositive) {
   EXPECT_EQ(out.case_cat, std::vector<std::int32_t>({1, 2, 1, 2, 3, 4}));
 }
 
-TEST(Engine, WorkedExampleSmallerIsPositive) {
+TEST(Engine, ThreeNormalThreeAbnormalInFourRunsSmallerIsPositive) {
   Outcome out = run({1, 2, 5}, {3, 4, 6}, false, 10);
   EXPECT_EQ(out.numCategories, 4);
   EXPECT_EQ(std::vector<std::int32_t>(out.cato.begin(), out.cato.begin() + 8),

@@ -53,8 +53,13 @@ TEST(Collapser, JoinsNeighboursOfOneTruthAndEmptyCategories) {
   for (const Case& c : cases) EXPECT_EQ(collapse(c.negative, c.positive), c.expected);
 }
 
-// The rule as stated, one category at a time, with the emptiness of the
-// earlier categories scanned afresh each time.
+// A slow reference for the collapser, one category at a time. Category 1
+// gets index 1 and is the first reference. A later category keeps the
+// current index when it is empty, when it and the reference hold cases of
+// the same single truth (it then becomes the reference), or when every
+// category before it is empty; otherwise it opens the next index and becomes
+// the reference. The emptiness of the earlier categories is scanned afresh
+// for each category.
 Counts reference_collapse(const Counts& negative, const Counts& positive) {
   auto empty = [&](std::size_t j) { return negative[j] == 0 && positive[j] == 0; };
   auto negative_only = [&](std::size_t j) { return negative[j] != 0 && positive[j] == 0; };

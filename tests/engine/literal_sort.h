@@ -1,7 +1,7 @@
-// The selection sort as first written: for each position p, scan the columns
-// from the last down to p, let a column replace the running minimum unless it
-// is greater, and exchange column p with the one found. O(n^2): a reference
-// only.
+// The plain selection sort whose column order sort() reproduces: for each
+// position p, scan the columns from the last down to p, let a column replace
+// the running minimum unless it is greater, and exchange column p with the
+// one found. O(n^2): a reference for the tests only.
 #ifndef CATEGORIZER_TESTS_LITERAL_SORT_H
 #define CATEGORIZER_TESTS_LITERAL_SORT_H
 

@@ -37,7 +37,7 @@ struct SortCase {
   std::vector<double> origins_after;  // row 2 after sorting
 };
 
-TEST(Sort, ExchangeOrderOfTheWorkedExamples) {
+TEST(Sort, ExchangeOrderWithTiesInfinitiesNaNAndSignedZeros) {
   const std::vector<SortCase> cases = {
       {"2 2 1", {2, 2, 1}, {3, 2, 1}},
       {"3 1 3 1", {3, 1, 3, 1}, {2, 4, 3, 1}},

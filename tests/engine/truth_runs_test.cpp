@@ -51,7 +51,7 @@ void expect_runs(const std::vector<TruthRun>& got, const std::vector<TruthRun>& 
   }
 }
 
-TEST(TruthRuns, WorkedExamples) {
+TEST(TruthRuns, RunsOfFourSmallSets) {
   expect_runs(truth_runs_of({1, 2}, {2, 3}),
               {{1, 1, 0, 1, 1, 2}, {1.5, 1, 1, 0.5, 1, 1.5}, {2.5, 0, 1, 0, 0.5, 0.5}},
               "1 2 / 2 3");

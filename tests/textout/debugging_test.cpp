@@ -180,7 +180,8 @@ TEST(VectorWriters, ValuesTooWideForF12Point5AreAsterisks) {
   for (const Case& c : cases) expect_records(c);
 }
 
-// The matrix of the examples: 2 rows, 3 columns, column-major.
+// The matrices the layout tests below print: 2 rows, 3 columns,
+// column-major, one of doubles and one of counts.
 const double kInput[] = {1.25, 4, 2.5, 1.75, 0, 6};
 const std::int32_t kCato[] = {1, 0, 1, 1, 0, 2};
 
