@@ -8,6 +8,9 @@
 
 #include "engine/gap_filler.h"
 #include "engine/mirvex5.h"
+#include "engine/report.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ std::vector<int> marked_runs(const std::vector<double>& RS) {
 
 const std::vector<double> kEightRuns = {2.0, 1.8, 1.5, 1.2, 0.9, 0.6, 0.35, 0.1};
 
-TEST(Mirvex5, WorkedEightRunSelection) {
+TEST(Mirvex5, EightRunSelectionForOneToFiveCategories) {
   struct Case {
     std::int32_t categories;
     std::vector<int> marked;
@@ -87,7 +90,31 @@ TEST(Mirvex5, FewerThanOneCategoryStaysWithinTheRuns) {
   RS = selection_of({2.0});
   find_mirvex5_points(1, 0, 0, RS.data());
   EXPECT_TRUE(marked_runs(RS).empty());
-  find_mirvex5_points(0, -1, 0, nullptr);
+
+  // No truth runs: sentinels where runs 1 and 2 would be stay as they are,
+  // and a null buffer is not even read.
+  const std::vector<double> sentinels(4, -7.5);
+  for (std::int32_t categories : {-1, 0, -2147483647 - 1}) {
+    RS = sentinels;
+    find_mirvex5_points(0, categories, 0, RS.data());
+    EXPECT_EQ(RS, sentinels) << categories << " categories";
+    find_mirvex5_points(0, categories, 0, nullptr);
+  }
+  // Its report is a grid selection of no runs: no closest run, no run lines
+  // and no gap filling.
+  test_support::ScratchDir scratch;
+  RS = sentinels;
+  categorization::report::open();
+  find_mirvex5_points(0, -1, 1, RS.data());
+  categorization::report::close();
+  EXPECT_EQ(RS, sentinels);
+  EXPECT_TRUE(test_support::same_records(
+      " \r\n"
+      "TRUTH RUNS AFTER UNIFORMLY SPACED GRID SELECTION :  0\r\n"
+      " TRUTH     CITY_BLOCK    STRETCHED CITY      SELECTION \r\n"
+      " RUN #     DIST.         BLOCK DIST.         STATUS \r\n"
+      " \r\n",
+      test_support::read_file("categorization.out")));
 }
 
 // Gap filling on stretched distances given directly; flags as listed.
@@ -100,7 +127,8 @@ std::vector<int> fill_once(const std::vector<double>& D, const std::vector<int>&
 }
 
 TEST(Mirvex5, GapFilling) {
-  // The worked example with 3 categories: widest gap 2..4, run 4 best balanced.
+  // The eight runs above, stretched, with the closest run 5 marked and 3
+  // categories: the widest gap is 2..4 and run 4 the best balanced.
   const std::vector<double> eight = {1,         0.929595,  0.708327,  0.320990,
                                      -0.163568, -0.596797, -0.839298, -0.970804};
   EXPECT_EQ(fill_once(eight, {5}), std::vector<int>({4, 5}));
