@@ -91,20 +91,10 @@ void compute_zdev_plus(double p, double& z, std::int32_t& ierr) {
 double scalar_phi(double x) { return phi(x); }
 
 double one_minus_phi(double x) {
-  switch (tail_of(x)) {
-    case Tail::within: {
-      double result;
-      double ccum;
-      cumnor(x, result, ccum);
-      return ccum;
-    }
-    case Tail::above:
-      return exp_asympthotic_term_for_phi(x);
-    case Tail::below:
-    case Tail::nan:
-      break;
-  }
-  return 1.0 - exp_asympthotic_term_for_phi(x);
+  double p;
+  double q;
+  phi_and_complement(x, p, q);
+  return q;
 }
 
 void norm_dist(double x, double& p, double& q) {

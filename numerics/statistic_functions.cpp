@@ -69,21 +69,28 @@ constexpr std::int32_t kMachineIntegers[10] = {
 
 }  // namespace
 
-double phi(double x) {
+void phi_and_complement(double x, double& p, double& q) {
   switch (tail_of(x)) {
-    case Tail::within: {
-      double result;
-      double ccum;
-      cumnor(x, result, ccum);
-      return result;
-    }
+    case Tail::within:
+      cumnor(x, p, q);
+      return;
     case Tail::above:
-      return 1.0 - exp_asympthotic_term_for_phi(x);
+      q = exp_asympthotic_term_for_phi(x);
+      p = 1.0 - q;
+      return;
     case Tail::below:
     case Tail::nan:
       break;
   }
-  return exp_asympthotic_term_for_phi(x);
+  p = exp_asympthotic_term_for_phi(x);
+  q = 1.0 - p;
+}
+
+double phi(double x) {
+  double p;
+  double q;
+  phi_and_complement(x, p, q);
+  return p;
 }
 
 double exp_asympthotic_term_for_phi(double x) {

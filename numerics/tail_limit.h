@@ -1,6 +1,6 @@
 // The tail limit of the normal distribution function, shared by the routines
 // that go to cumnor inside it and to the asymptotic tail (or a fixed pair)
-// beyond it.
+// beyond it, and Phi with its complement on either side of it.
 #ifndef CATEGORIZER_NUMERICS_TAIL_LIMIT_H
 #define CATEGORIZER_NUMERICS_TAIL_LIMIT_H
 
@@ -20,6 +20,11 @@ constexpr Tail tail_of(double x) {
   if (x == x) return Tail::within;
   return Tail::nan;
 }
+
+// p = Phi(x) and q = 1 - Phi(x): cumnor within the limit; beyond it the tail
+// term e(x) on its side and 1 - e(x) on the other (q = e(x) above 38, p = e(x)
+// below -38 and for a NaN). phi gives p and one_minus_phi q.
+void phi_and_complement(double x, double& p, double& q);
 
 }  // namespace statistic_functions
 
