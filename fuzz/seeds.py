@@ -175,6 +175,8 @@ def trace_seeds():
         return bytes([len(neg) + 3]) + b"".join(bytes([n, p]) for n, p in zip(neg, pos))
 
     long_label = "A" * 85 + "   "
+    # More than 80 leading blanks: the shown part of the label is blank.
+    blank_shown_label = " " * 90 + "after the shown part"
     seeds = {
         "int": bytes([1]) + label("numNormal") + ints(2),
         "double": bytes([2]) + label("x") + raw(0.25),
@@ -188,6 +190,10 @@ def trace_seeds():
                        b"".join(raw(v) for v in (1.5, -2, 3, 1e300, float("nan"))),
         "matrix": bytes([10]) + label("INPUT_DATA") + bytes([3 + 2, 3 + 3, 1]) +
                   b"".join(raw(v) for v in (1.25, 4, 2.5, 1.75, 0, 6)),
+        "text_blank_shown_label": bytes([4]) + label(blank_shown_label) + label("some text") +
+                                  label(""),
+        "matrix_blank_shown_label": bytes([10]) + label(blank_shown_label) + bytes([3 + 2, 3 + 3, 1]) +
+                                    b"".join(raw(v) for v in (1.25, 4, 2.5, 1.75, 0, 6)),
         "matrix_transposed": bytes([10]) + label("INPUT_DATA") + bytes([3 + 2, 3 + 3, 2]) +
                              b"".join(raw(v) for v in (1.25, 4, 2.5, 1.75, 0, 6)),
         "columns": bytes([13]) + label("M") + bytes([3 + 2, 3 + 3, 2]) +

@@ -9,6 +9,7 @@
 // (length byte and bytes), then what the writer takes (values as
 // fuzz::draw_double reads them, counts from single bytes). Writes
 // "trace_fuzz.txt" in the current directory.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,10 +42,15 @@ std::string read_text(fuzz::Bytes& in, std::size_t limit) {
   return text;
 }
 
-// A label with a non-blank character, as every labelled writer needs.
+// A label with a non-blank character among the 80 a writer shows, as every
+// labelled writer needs: a label whose shown part is blank gets one 'L', at
+// its end when it is shorter than that, else as its 80th character, so that
+// long labels and their leading blanks stay inputs.
 std::string read_label(fuzz::Bytes& in) {
+  constexpr std::size_t kShown = 80;
   std::string label = read_text(in, 120);
-  if (label.find_first_not_of(' ') == std::string::npos) label += 'L';
+  if (label.find_first_not_of(' ') >= kShown)
+    label.insert(std::min(label.size(), kShown - 1), 1, 'L');
   return label;
 }
 
