@@ -22,9 +22,15 @@ ${WINE:-wine} "$windows_host" --library "$windows_dll" --work "$work/windows-run
   --output "$work/windows.txt" "$@"
 
 sets=$(grep -c -E '^(set|numerics) ' "$work/native.txt" || true)
+windows_sets=$(grep -c -E '^(set|numerics) ' "$work/windows.txt" || true)
 files=$(grep -c '^file ' "$work/native.txt" || true)
 if ! tail -n 1 "$work/native.txt" | grep -qx end || ! tail -n 1 "$work/windows.txt" | grep -qx end; then
   echo "a host did not finish its run" >&2
+  exit 1
+fi
+# Two outputs that hold no data set are identical and prove nothing.
+if [[ $sets -eq 0 || $windows_sets -eq 0 ]]; then
+  echo "no data set compared on $*: the native host wrote $sets, the Windows host $windows_sets" >&2
   exit 1
 fi
 if ! cmp -s "$work/native.txt" "$work/windows.txt"; then
