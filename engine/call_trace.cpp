@@ -26,8 +26,8 @@ using text_records::Item;
 
 // The name of the trace file this loaded library wrote last (empty before
 // its first traced call). Plain storage, so that nothing runs when the
-// library is loaded or unloaded; a name never exceeds its 64-character field.
-char last_name[64];
+// library is loaded or unloaded.
+char last_name[trace_file_name::kNameField];
 std::size_t last_name_length = 0;
 
 // The trace name of this call, read from the local clock. When it equals the

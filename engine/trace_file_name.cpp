@@ -1,12 +1,9 @@
 #include "engine/trace_file_name.h"
 
-#include <cstddef>
-
 namespace categorization {
 namespace trace_file_name {
 
 std::string assemble(std::string_view date, std::string_view time) {
-  constexpr std::size_t kNameField = 64;
   constexpr std::string_view kPrefix = "categorize_dll_";
   constexpr std::string_view kEnding = ".debug.txt";
   std::string name(kPrefix);

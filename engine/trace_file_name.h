@@ -3,6 +3,7 @@
 #ifndef CATEGORIZER_ENGINE_TRACE_FILE_NAME_H
 #define CATEGORIZER_ENGINE_TRACE_FILE_NAME_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,8 +11,11 @@
 namespace categorization {
 namespace trace_file_name {
 
+// The field a trace name is assembled in; a name never exceeds it.
+constexpr std::size_t kNameField = 64;
+
 // "categorize_dll_" + date + "_" + time + ".debug.txt", assembled in a
-// 64-character field: each piece is cut to the room the pieces before it
+// kNameField-character field: each piece is cut to the room the pieces before it
 // leave. With stamps of 8 and 10 characters nothing is cut and the name has
 // 44 characters, e.g. categorize_dll_20240315_141503.250.debug.txt.
 std::string assemble(std::string_view date, std::string_view time);

@@ -115,8 +115,8 @@ void norm_dist(double x, double& p, double& q) {
 }
 
 double phi1_minus_phi2(double x1, double x2) {
-  const bool tail1 = tail_of(x1) == Tail::above || tail_of(x1) == Tail::below;
-  const bool tail2 = tail_of(x2) == Tail::above || tail_of(x2) == Tail::below;
+  const bool tail1 = beyond_tail_limit(x1);
+  const bool tail2 = beyond_tail_limit(x2);
   double d;
   if (!(tail1 && tail2)) {
     d = phi(x1) - phi(x2);

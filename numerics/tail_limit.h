@@ -21,6 +21,12 @@ constexpr Tail tail_of(double x) {
   return Tail::nan;
 }
 
+// True when x lies beyond the limit on either side (never for a NaN).
+constexpr bool beyond_tail_limit(double x) {
+  const Tail tail = tail_of(x);
+  return tail == Tail::above || tail == Tail::below;
+}
+
 // p = Phi(x) and q = 1 - Phi(x): cumnor within the limit; beyond it the tail
 // term e(x) on its side and 1 - e(x) on the other (q = e(x) above 38, p = e(x)
 // below -38 and for a NaN). phi gives p and one_minus_phi q.

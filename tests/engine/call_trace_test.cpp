@@ -125,9 +125,8 @@ TEST(CallTrace, EveryCallInARowKeepsItsOwnTrace) {
     ASSERT_TRUE(test_support::is_trace_file_name(name)) << name;
     std::string text = test_support::read_file(scratch.path() + "/" + name);
     EXPECT_EQ(text.rfind(" ***** Entering categorize.dll *****\r\n"), 0u) << name;
-    EXPECT_EQ(text.find(" ***** Exiting categorize.dll *****\r\n"),
-              text.size() - std::string(" ***** Exiting categorize.dll *****\r\n").size())
-        << name;
+    const std::string exit_banner = " ***** Exiting categorize.dll *****\r\n";
+    EXPECT_EQ(text.find(exit_banner), text.size() - exit_banner.size()) << name;
     // The value of the call, in the vector dumps on entry and on exit.
     const std::string header = "CaseDataVector\r\n           1 \r\n";
     std::size_t at = text.find(header);
