@@ -21,11 +21,18 @@ inline double at(const double* M, std::size_t rows, std::size_t i, std::size_t j
 }  // namespace
 
 double midpoint(double a, double b) {
-  double sum = a + b;
-  // A sum that overflows although both terms are finite: the halves are
-  // exact at that magnitude, and their sum is the wide sum halved.
-  if (std::isinf(sum) && std::isfinite(a) && std::isfinite(b)) return a * 0.5 + b * 0.5;
-  return sum * 0.5;
+  // Next to an infinity the midpoint would be that infinity (or a NaN), equal
+  // to the cut-off below it; the upper value keeps the cut-offs increasing.
+  if ((std::isinf(a) || std::isinf(b)) && !std::isnan(a) && !std::isnan(b)) return a < b ? b : a;
+  // From 2^1023 up the sum may leave the double range: halve first. The
+  // halves of such a value are exact, and a term too small to halve exactly
+  // only decides the direction of the one rounding, which it does unhalved.
+  const double kHuge = 0x1p1023;
+  if (std::fabs(a) >= kHuge || std::fabs(b) >= kHuge) {
+    auto half = [](double x) { return std::fabs(x) < 0x1p-1021 ? x : x * 0.5; };
+    return half(a) + half(b);
+  }
+  return (a + b) * 0.5;
 }
 
 void collapse_identical_values(double* U, std::int32_t& numUnique, const double* X,

@@ -53,7 +53,9 @@ inline bool is_run_boundary(const double* U, std::int32_t k) {
 }
 
 // (a + b) * 0.5 with the sum formed over a wider exponent range than a
-// double's, so two finite values always have a finite midpoint.
+// double's and rounded once in the direction in force, so two finite values
+// always have a finite midpoint. When one of the two is infinite and neither
+// is a NaN, the upper of the two.
 double midpoint(double a, double b);
 
 }  // namespace categorization

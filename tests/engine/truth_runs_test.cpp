@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/truth_runs.h"
+#include "tests/support/rounding.h"
 
 namespace {
 
@@ -146,7 +147,50 @@ TEST(TruthRuns, MidpointsOfHugeValuesStayFinite) {
   EXPECT_EQ(midpoint(big, std::ldexp(1.0, 1023)), big * 0.5 + std::ldexp(1.0, 1022));
   EXPECT_EQ(midpoint(1.0, 2.0), 1.5);
   EXPECT_EQ(midpoint(-big, big), 0.0);
-  EXPECT_TRUE(std::isinf(midpoint(1.0, std::numeric_limits<double>::infinity())));
+}
+
+// The midpoint in each rounding direction: the exact half-sum rounded once,
+// or the upper value next to an infinity.
+TEST(TruthRuns, MidpointsInEveryRoundingDirection) {
+  using namespace test_support;
+  const double inf = std::numeric_limits<double>::infinity();
+  const double big = std::numeric_limits<double>::max();
+  auto above = [inf](double x) { return std::nextafter(x, inf); };
+  auto below = [inf](double x) { return std::nextafter(x, -inf); };
+  const double m = 1.6e308;  // odd last bit: a tie next to it rounds away from it
+  const double past = above(1.7e308);
+  struct Row {
+    double a, b;
+    double want[4];  // by RoundingIndex
+  };
+  const Row rows[] = {
+      {-inf, 5.0, {5.0, 5.0, 5.0, 5.0}},
+      {-inf, inf, {inf, inf, inf, inf}},
+      {5.0, inf, {inf, inf, inf, inf}},
+      {-inf, -big, {-big, -big, -big, -big}},
+      // Sums beyond the largest double; the first two are exact.
+      {1.5e308, 1.7e308, {m, m, m, m}},
+      {-1.7e308, -1.5e308, {-m, -m, -m, -m}},
+      // Halfway between m and the double above it.
+      {1.5e308, past, {above(m), above(m), m, m}},
+      {-past, -1.5e308, {-above(m), -m, -above(m), -m}},
+      // A term too small to halve exactly still sets the direction.
+      {-0x1p-1074, 1.5e308, {0.75e308, 0.75e308, below(0.75e308), below(0.75e308)}},
+      // An ordinary pair, halfway between 1 and the double above it.
+      {1.0, above(1.0), {1.0, above(1.0), 1.0, 1.0}},
+  };
+  for (const Row& row : rows) {
+    for (int r = kToNearest; r <= kTowardZero; ++r) {
+      double got;
+      {
+        RoundingScope scope(kRoundings[r].mode);
+        volatile double a = row.a, b = row.b;
+        got = midpoint(a, b);
+      }
+      EXPECT_EQ(got, row.want[r]) << row.a << " and " << row.b << ", rounding "
+                                  << kRoundings[r].name;
+    }
+  }
 }
 
 }  // namespace
