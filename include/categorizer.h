@@ -18,9 +18,10 @@
  *                   trace; any other value: the call trace only. Files are
  *                   written to the current directory.
  *
- * Both vectors must hold at least max(numCases, numNormal + numAbnormal)
- * elements. Nothing is validated and no status is returned. A file or storage
- * failure ends the process (exit code 12 or 16).
+ * Both vectors must hold at least
+ * max(numCases, max(numNormal, 0) + max(numAbnormal, 0)) elements. Nothing is
+ * validated and no status is returned. A file or storage failure ends the
+ * process (exit code 12 or 16).
  *
  * Calls must not overlap: the library keeps its working variables in static
  * storage and takes no lock, so a host calls it from one thread at a time.
