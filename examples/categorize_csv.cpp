@@ -7,6 +7,7 @@
 //   categorize_csv [--library PATH] [--column NAME|NUMBER] [--positivity N]
 //                  [--max-categories N] [--idebug N] FILE.csv
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -157,14 +158,16 @@ Data read_cases(const Options& options) {
     if (fields[0] != "0" && fields[0] != "1")
       die(where + "truth \"" + fields[0] + "\" is neither 0 nor 1");
     if (column >= fields.size()) die(where + "no column " + std::to_string(column + 1));
+    // A NaN in a data file marks a missing value, not a test result.
     double value;
-    if (!parse_double(fields[column], value))
+    if (!parse_double(fields[column], value) || std::isnan(value))
       die(where + "value \"" + fields[column] + "\" is not a number");
     data.truth.push_back(fields[0] == "1" ? 1 : 0);
     data.value.push_back(value);
     data.text.push_back(fields[column]);
     data.line.push_back(number);
   }
+  if (data.truth.empty()) die("no case in " + options.file);
   if (data.truth.size() > static_cast<std::size_t>(INT32_MAX)) die("too many cases");
   return data;
 }
@@ -205,8 +208,7 @@ int main(int argc, char** argv) {
   std::int32_t numCases = static_cast<std::int32_t>(values.size());
   std::int32_t numNormal = numCases - numAbnormal;
   std::int32_t numCategories = 0;
-  std::vector<double> categories(values.size() + 1, 0.0);
-  values.push_back(0.0);  // keeps data() valid for an empty file
+  std::vector<double> categories(values.size(), 0.0);
 
   categorize(values.data(), &options.positivity, &numCases, &numNormal, &numAbnormal,
              &options.max_categories, &options.idebug, &numCategories, categories.data());
