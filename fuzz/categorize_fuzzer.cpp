@@ -3,9 +3,11 @@
 // agree with the engine's own counts, every category lies in
 // 1..numCategories, the result vector's tail beyond the cases is cleared,
 // nothing outside the vectors is touched, the report file exists exactly
-// when idebug is 1 and one trace file whenever idebug is non-zero. On
-// smaller inputs the engine's fast road is checked against its literal road,
-// and a call without CASE_CAT against one with it.
+// when idebug is 1 and one trace file whenever idebug is non-zero. Without
+// NaNs, categories never fall as the value rises, and when both classes hold
+// cases no category is empty. On smaller inputs the engine's fast road is
+// checked against its literal road, and a call without CASE_CAT against one
+// with it.
 //
 // Input layout: six header bytes (numNormal, numAbnormal, maxCategories,
 // numCases, positivityFlag, idebug; see read_call), then one value after
@@ -38,7 +40,8 @@ constexpr std::int32_t kLiteralLimit = 400;
 
 struct Call {
   std::int32_t numNormal, numAbnormal, maxCategories, numCases, positivityFlag, idebug;
-  std::vector<double> CaseDataVector;  // max(numCases, numNormal + numAbnormal, 0) elements
+  // max(numCases, max(numNormal, 0) + max(numAbnormal, 0), 0) elements
+  std::vector<double> CaseDataVector;
 };
 
 // A class count: mostly -3..60, now and then (a first byte of 255) up to
@@ -238,6 +241,15 @@ void check_call(const Call& call) {
       if (internal(call, order[i - 1]) == internal(call, order[i]) && above != below)
         violated("equal values in different categories", call);
     }
+  }
+  // Each category is a range of truth runs; with both classes present every
+  // category from 1 to numCategories holds a case.
+  if (!has_nan && normal > 0 && abnormal > 0 && numCategories >= 1) {
+    std::vector<bool> held(static_cast<std::size_t>(numCategories) + 1, false);
+    for (std::int32_t k = 0; k < n; ++k)
+      held[static_cast<std::size_t>(output[static_cast<std::size_t>(k)])] = true;
+    for (std::int32_t c = 1; c <= numCategories; ++c)
+      if (!held[static_cast<std::size_t>(c)]) violated("a category holds no case", call);
   }
 
   // The literal road gives the same outputs as the fast one.

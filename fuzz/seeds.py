@@ -69,6 +69,12 @@ def categorize_seeds():
         "extreme_values": categorize([-0.0, float("inf"), 5e-324, 2**-1021],
                                [0.0, float("-inf"), float("nan"), 1.7976931348623157e308],
                                max_categories=3, idebug=1),
+        # -inf as the highest value of the lowest run: its category must not
+        # stay empty.
+        "minus_inf_below_a_boundary": categorize(
+            [-0.0, float("inf"), 5e-324, 2**-1021],
+            [0.0, float("-inf"), 2**-703, float.fromhex("0x1.fffffffffp+1023")],
+            max_categories=3, idebug=1),
     }
     # The bundled data set: 30 cases of each class, one measurement each.
     rows = list(csv.DictReader(open(os.path.join(ROOT, "examples", "data",
