@@ -27,7 +27,7 @@ double midpoint(double a, double b) {
   // From 2^1023 up the sum may leave the double range: halve first. The
   // halves of such a value are exact, and a term too small to halve exactly
   // only decides the direction of the one rounding, which it does unhalved.
-  const double kHuge = 0x1p1023;
+  constexpr double kHuge = 0x1p1023;
   if (std::fabs(a) >= kHuge || std::fabs(b) >= kHuge) {
     auto half = [](double x) { return std::fabs(x) < 0x1p-1021 ? x : x * 0.5; };
     return half(a) + half(b);
