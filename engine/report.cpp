@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "textout/text_file.h"
 
@@ -23,23 +25,18 @@ namespace {
 using text_records::Format;
 using text_records::Item;
 
-// The file and the formats live for the whole process but are made on first
-// use, not when the library is loaded.
-text_records::TextFile& report_file() {
-  static text_records::TextFile* file = new text_records::TextFile;
-  return *file;
-}
+// The report of the call in progress: its file and the formats of its
+// repeated lines, made by open() and released by close(), so that nothing of
+// it outlives the call.
+struct Report {
+  text_records::TextFile file;
+  Format truth_run{"(I4,8X,E14.6,2X,2(I4,6X),2(F14.6,2X))"};
+  Format selected{"(I4,3X,2(F12.6,2X),10X,\"SELECTED\")"};
+  Format not_taken{"(I4,3X,2(F12.6,2X),10X,\"NOT TAKEN\")"};
+};
 
-const Format& truth_run_format() {
-  static const Format* format = new Format("(I4,8X,E14.6,2X,2(I4,6X),2(F14.6,2X))");
-  return *format;
-}
-
-const Format& run_status_format(bool selected) {
-  static const Format* selected_format = new Format("(I4,3X,2(F12.6,2X),10X,\"SELECTED\")");
-  static const Format* not_taken_format = new Format("(I4,3X,2(F12.6,2X),10X,\"NOT TAKEN\")");
-  return selected ? *selected_format : *not_taken_format;
-}
+// Null outside open() ... close(); writes made then are dropped.
+Report* current_report = nullptr;
 
 const char kRunHeading[] = "TRUTH     CITY_BLOCK    STRETCHED CITY      SELECTION ";
 const char kRunSubheading[] = "RUN #     DIST.         BLOCK DIST.         STATUS ";
@@ -53,16 +50,27 @@ std::int32_t truncated(double count) {
 }
 
 void free_line(std::initializer_list<Item> items) {
-  text_records::write_free_record(report_file(), items);
+  if (current_report) text_records::write_free_record(current_report->file, items);
+}
+
+void fixed_line(std::string_view format_text, std::initializer_list<Item> items) {
+  if (current_report) text_records::write_fixed_record(current_report->file, format_text, items);
 }
 
 }  // namespace
 
 void open() {
-  text_records::open_text_file(report_file(), "categorization.out", text_records::OpenMode::overwrite);
+  if (current_report == nullptr) current_report = new Report;
+  text_records::open_text_file(current_report->file, "categorization.out",
+                               text_records::OpenMode::overwrite);
 }
 
-void close() { text_records::close_text_file(report_file()); }
+void close() {
+  if (current_report == nullptr) return;
+  text_records::close_text_file(current_report->file);
+  delete current_report;
+  current_report = nullptr;
+}
 
 void write_case_counts(std::int32_t numPooledCases, std::int32_t numAbnormal,
                        std::int32_t numNormal) {
@@ -83,11 +91,11 @@ void write_truth_runs(std::int32_t numTruthRuns, const double* truthRuns,
   free_line({"LIST OF TRUTH RUNS FOUND"});
   free_line({"  TRUTH    CUTOFF          # ACT.   # ACT.      FALSE POSITIVE  TRUE POSITIVE "});
   free_line({"  RUN      VALUE           NORMAL   ABNORMAL    FRACTION (FPF)  FRACTION (TPF) "});
-  const Format& format = truth_run_format();
-  for (std::int32_t k = 0; k < numTruthRuns; ++k) {
+  for (std::int32_t k = 0; current_report && k < numTruthRuns; ++k) {
     const double* run = truthRuns + 3 * static_cast<std::ptrdiff_t>(k);
     const double* roc = rocPoints + 2 * static_cast<std::ptrdiff_t>(k);
-    text_records::write_fixed_record(report_file(), format,
+    Report& r = *current_report;
+    text_records::write_fixed_record(r.file, r.truth_run,
                                      {k + 1, run[0], truncated(run[1]), truncated(run[2]), roc[0], roc[1]});
   }
   free_line({"END OF LIST OF TRUTH RUNS FOUND"});
@@ -105,15 +113,14 @@ void write_grid_selection(std::int32_t markedCount, std::int32_t numTruthRuns,
                           const double* runSelection,
                           const double* stretchedDistance) {
   free_line({});
-  text_records::write_fixed_record(report_file(),
-                                   "(\"TRUTH RUNS AFTER UNIFORMLY SPACED GRID SELECTION :\",I3)",
-                                   {markedCount});
+  fixed_line("(\"TRUTH RUNS AFTER UNIFORMLY SPACED GRID SELECTION :\",I3)", {markedCount});
   free_line({kRunHeading});
   free_line({kRunSubheading});
   free_line({});
-  for (std::int32_t k = 0; k < numTruthRuns; ++k) {
+  for (std::int32_t k = 0; current_report && k < numTruthRuns; ++k) {
     const double* selection = runSelection + 2 * static_cast<std::ptrdiff_t>(k);
-    text_records::write_fixed_record(report_file(), run_status_format(selection[1] > 0),
+    Report& r = *current_report;
+    text_records::write_fixed_record(r.file, selection[1] > 0 ? r.selected : r.not_taken,
                                      {k + 1, selection[0], stretchedDistance[k]});
   }
 }
@@ -127,15 +134,14 @@ void write_gap_filling_header(std::int32_t missing) {
 
 void write_added_run(std::int32_t run, double cityBlockDistance,
                      double stretchedDistance) {
-  text_records::write_fixed_record(report_file(), run_status_format(true),
-                                   {run, cityBlockDistance, stretchedDistance});
+  if (current_report)
+    text_records::write_fixed_record(current_report->file, current_report->selected,
+                                     {run, cityBlockDistance, stretchedDistance});
 }
 
 void write_all_runs_used(std::int32_t numTruthRuns) {
-  text_records::write_fixed_record(
-      report_file(),
-      "(\"MIRVEX5 ALGORITHM WILL BE NOT BE USED, ALL THE \",I3,\" TRUTH RUNS WILL BE USED\")",
-      {numTruthRuns});
+  fixed_line("(\"MIRVEX5 ALGORITHM WILL BE NOT BE USED, ALL THE \",I3,\" TRUTH RUNS WILL BE USED\")",
+             {numTruthRuns});
 }
 
 void write_category_count(std::int32_t numCategories, std::int32_t numTruthRuns) {

@@ -1,6 +1,8 @@
 // The trace stream, the label handling and the scalar writers.
 #include "textout/debugging.h"
 
+#include <new>
+
 #include "textout/aif_format.h"
 #include "textout/debugging_label.h"
 
@@ -11,28 +13,19 @@ using text_records::Item;
 bool debugMode = false;
 
 text_records::TextFile& TRACE_UNIT() {
-  // Created on first use and never destroyed, so that nothing of the
-  // library runs when it is loaded or unloaded.
-  static text_records::TextFile* const unit = new text_records::TextFile();
+  // Built in place on first use and never destroyed, in storage that needs
+  // no destructor, so that nothing of the library runs when it is loaded or
+  // unloaded. A closed file holds no storage, so nothing of it outlives a
+  // call either.
+  alignas(text_records::TextFile) static unsigned char storage[sizeof(text_records::TextFile)];
+  static text_records::TextFile* unit = nullptr;
+  if (unit == nullptr) unit = new (storage) text_records::TextFile();
   return *unit;
 }
 
-namespace {
-
-std::string& trace_unit_name() {
-  static std::string* const name = new std::string();
-  return *name;
-}
-
-}  // namespace
-
 void open_trace_unit(std::string_view name) {
-  std::size_t last = name.find_last_not_of(' ');
-  trace_unit_name().assign(name.substr(0, last == std::string_view::npos ? 0 : last + 1));
   text_records::open_text_file(TRACE_UNIT(), name, text_records::OpenMode::replace);
 }
-
-std::string_view trace_unit_file_name() { return trace_unit_name(); }
 
 namespace label_detail {
 

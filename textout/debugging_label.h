@@ -8,9 +8,6 @@
 
 namespace debugging {
 
-// The name TRACE_UNIT() was last opened under by open_trace_unit.
-std::string_view trace_unit_file_name();
-
 namespace label_detail {
 
 // The first characters of `text` up to its last non-blank one, after the

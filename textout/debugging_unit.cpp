@@ -41,7 +41,7 @@ void dumpunitinfo(std::int32_t unit) {
   text_records::TextFile& trace = TRACE_UNIT();
   const bool opened = unit == TRACE_UNIT_NUMBER && trace.is_open();
   std::string name;
-  if (opened) name = std::string(trace_unit_file_name());
+  if (opened) name = std::string(trace.name());
   const bool named = !name.empty();
   name.resize(kNameField, ' ');
   text_records::write_free_record(trace, {Item(" UNIT = "), Item(unit)});

@@ -188,11 +188,17 @@ Power top_128_bits(const BigNumber& n, int extra_exponent) {
   return power;
 }
 
-std::vector<Power> build_power_table() {
-  std::vector<Power> table(kMaxPower - kMinPower + 1);
+// The table of 10^kMinPower .. 10^kMaxPower, filled on first use. It lives
+// in static storage of a type without a destructor: it takes no heap storage
+// and nothing of it runs when the library is unloaded.
+constexpr int kPowerCount = kMaxPower - kMinPower + 1;
+Power power_table[kPowerCount];
+bool power_table_filled = false;
+
+void fill_power_table() {
   BigNumber up(1);
   for (int q = 0; q <= kMaxPower; ++q) {
-    table[q - kMinPower] = top_128_bits(up, 0);
+    power_table[q - kMinPower] = top_128_bits(up, 0);
     up.multiply(10);
   }
   // floor(2^K / 10^n) by repeated division; floor of floor is the floor.
@@ -202,14 +208,14 @@ std::vector<Power> build_power_table() {
     down.divide(10);
     Power power = top_128_bits(down, -kDivisionBits);
     power.exact = false;
-    table[-n - kMinPower] = power;
+    power_table[-n - kMinPower] = power;
   }
-  return table;
+  power_table_filled = true;
 }
 
 const Power& power_of_ten(int q) {
-  static const std::vector<Power> table = build_power_table();
-  return table[q - kMinPower];
+  if (!power_table_filled) fill_power_table();
+  return power_table[q - kMinPower];
 }
 
 struct Wide {

@@ -3,6 +3,7 @@
 #include "textout/text_file.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -224,41 +225,40 @@ std::string_view trimmed(std::string_view name) {
 
 }  // namespace
 
-TextFile::TextFile() : state_(new State) {}
-
 // Destruction touches no file: a file still open then loses what its buffer
 // holds, and its handle goes with the process.
-TextFile::~TextFile() = default;
+TextFile::~TextFile() { delete state_; }
 
-bool TextFile::is_open() const { return state_->handle.is_open(); }
+std::string_view TextFile::name() const {
+  return state_ ? std::string_view(state_->name) : std::string_view();
+}
 
 void open_text_file(TextFile& file, std::string_view name, OpenMode mode) {
-  State& s = file.state();
-  if (s.handle.is_open()) close_text_file(file);
+  if (file.is_open()) close_text_file(file);
+  std::unique_ptr<State> state(new State);
+  State& s = *state;
   s.name.assign(trimmed(name));
   s.mode = mode;
-  s.written = 0;
-  s.used = 0;
-  s.record_open = false;
-  s.pending_blanks = 0;
   s.handle = mode == OpenMode::replace ? platform::create_file(s.name.c_str())
                                        : platform::open_file_keep(s.name.c_str());
+  file.state_ = state.release();
 }
 
 void close_text_file(TextFile& file) {
+  if (!file.is_open()) return;
   State& s = file.state();
-  if (!s.handle.is_open()) return;
   if (s.record_open) end_record(s);
   flush(s);
   if (s.mode == OpenMode::overwrite) platform::cut_file(s.handle, s.written);
   platform::FileHandle handle = s.handle;
-  s.handle = platform::FileHandle{};
+  delete file.state_;
+  file.state_ = nullptr;
   platform::close_file(handle);
 }
 
 void write_free_record(TextFile& file, const Item* items, std::size_t count) {
+  if (!file.is_open()) return;
   State& s = file.state();
-  if (!s.handle.is_open()) return;
   if (!s.record_open) put(s, " ", 1);
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0 && !(items[i - 1].kind() == Item::Kind::text && items[i].kind() == Item::Kind::text)) {
@@ -277,9 +277,8 @@ void write_fixed_record(TextFile& file, const Format& format, const Item* items,
                         bool advance) {
   const Format::Program& program = format.program();
   if (!program.error.empty()) platform::fail(platform::kExitBadFormat, program.error.c_str());
-  State& s = file.state();
-  if (!s.handle.is_open()) return;
-  write_fixed(s, program, items, count, advance);
+  if (!file.is_open()) return;
+  write_fixed(file.state(), program, items, count, advance);
 }
 
 void write_fixed_record(TextFile& file, const Format& format, std::initializer_list<Item> items,

@@ -53,23 +53,31 @@ class Item {
 
 class Format;
 
-// An open (or closed) text file with its 8192-byte output buffer and its open
-// record, if non-advancing output left one. Destroying the object touches no
-// file: close it first, or what its buffer holds is lost.
+// A text file: while open, its name, its 8192-byte output buffer and its
+// open record, if non-advancing output left one. That state is made when the
+// file is opened and released when it is closed, so a closed file holds no
+// storage. Destroying the object touches no file: close it first, or what its
+// buffer holds is lost.
 class TextFile {
  public:
-  TextFile();
+  constexpr TextFile() noexcept = default;
   ~TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  bool is_open() const;
+  bool is_open() const { return state_ != nullptr; }
+  // The name as opened, trailing blanks removed; empty when closed.
+  std::string_view name() const;
 
   struct State;
+  // Only while open.
   State& state() { return *state_; }
 
  private:
-  std::unique_ptr<State> state_;
+  friend void open_text_file(TextFile& file, std::string_view name, OpenMode mode);
+  friend void close_text_file(TextFile& file);
+
+  State* state_ = nullptr;  // owned; null while closed
 };
 
 // Opens `name` (trailing blanks removed; relative to the current directory);

@@ -1,6 +1,6 @@
 # Checks the export table of the built library: exactly one exported symbol
-# of ours, Categorize_, and, for the Windows DLL, no import beyond the system
-# and the C runtime.
+# of ours, Categorize_; for the shared object, no import of __cxa_atexit; for
+# the Windows DLL, no import beyond the system and the C runtime.
 #   cmake -DLIBRARY=<file> -DFORMAT=elf|pe -DTOOL=<nm or objdump> -P check_exports.cmake
 
 if(NOT LIBRARY OR NOT FORMAT OR NOT TOOL)
@@ -30,6 +30,17 @@ if(FORMAT STREQUAL "elf")
   endforeach()
   if(NOT exported STREQUAL "Categorize_")
     list(APPEND failures "exported symbols are [${exported}], expected only [Categorize_]")
+  endif()
+
+  # A destructor of static storage is registered with __cxa_atexit and runs
+  # when the library is unloaded; nothing of ours may.
+  execute_process(COMMAND ${TOOL} -D --undefined-only --format=posix ${LIBRARY}
+                  OUTPUT_VARIABLE undefined RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${TOOL} failed on ${LIBRARY}: ${error}")
+  endif()
+  if(undefined MATCHES "(^|\n)__cxa_atexit[@ ]")
+    list(APPEND failures "imports __cxa_atexit: a destructor of static storage runs at unloading")
   endif()
 
 elseif(FORMAT STREQUAL "pe")
