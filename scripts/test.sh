@@ -15,18 +15,18 @@ run_build() {
   local dir=$1
   shift
   rm -rf "$dir"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATEGORIZER_BUILD_TESTS=ON "$@"
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
 echo "== normal build"
-run_build build/release
+run_build build/release -DCATEGORIZER_BUILD_BENCH=ON
 
 echo "== sanitizer build"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-run_build build/sanitize -DCATEGORIZER_SANITIZE=ON -DCATEGORIZER_BUILD_BENCH=OFF
+run_build build/sanitize -DCATEGORIZER_SANITIZE=ON
 
 echo "== Windows build, tested under Wine"
 run_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake \
