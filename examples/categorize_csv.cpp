@@ -135,6 +135,8 @@ Data read_cases(const Options& options) {
   bool first = true;
   while (std::getline(in, line)) {
     ++number;
+    // A UTF-8 byte-order mark, as spreadsheets write before the first line.
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     if (trim(line).empty()) continue;
     std::vector<std::string> fields = split(line);
     if (first) {

@@ -42,6 +42,12 @@ printf '0,1\n0,2\n1,3\n1,2\n' > "$scratch/plain.csv"
 expect_result "no header, column by number" --column 2 "$scratch/plain.csv"
 grep -q '^categories: 3$' <<<"$out" || { echo "FAIL plain: $out"; failures=$((failures + 1)); }
 
+# A UTF-8 byte-order mark before a first line that is a case.
+printf '\xEF\xBB\xBF0,1\n0,2\n1,3\n1,4\n' > "$scratch/bom.csv"
+expect_result "a byte-order mark" --column 2 "$scratch/bom.csv"
+grep -q '^cases: 4 ' <<<"$out" && grep -q '^1,0,1,1$' <<<"$out" ||
+  { echo "FAIL a byte-order mark: $out"; failures=$((failures + 1)); }
+
 # Infinities are values like any other.
 printf 'truth,x\n0,-inf\n1,5\n' > "$scratch/infinite.csv"
 expect_result "an infinite value" "$scratch/infinite.csv"
