@@ -91,10 +91,11 @@ void write_truth_runs(std::int32_t numTruthRuns, const double* truthRuns,
   free_line({"LIST OF TRUTH RUNS FOUND"});
   free_line({"  TRUTH    CUTOFF          # ACT.   # ACT.      FALSE POSITIVE  TRUE POSITIVE "});
   free_line({"  RUN      VALUE           NORMAL   ABNORMAL    FRACTION (FPF)  FRACTION (TPF) "});
-  for (std::int32_t k = 0; current_report && k < numTruthRuns; ++k) {
+  if (current_report == nullptr) return;
+  Report& r = *current_report;
+  for (std::int32_t k = 0; k < numTruthRuns; ++k) {
     const double* run = truthRuns + 3 * static_cast<std::ptrdiff_t>(k);
     const double* roc = rocPoints + 2 * static_cast<std::ptrdiff_t>(k);
-    Report& r = *current_report;
     text_records::write_fixed_record(r.file, r.truth_run,
                                      {k + 1, run[0], truncated(run[1]), truncated(run[2]), roc[0], roc[1]});
   }
@@ -117,9 +118,10 @@ void write_grid_selection(std::int32_t markedCount, std::int32_t numTruthRuns,
   free_line({kRunHeading});
   free_line({kRunSubheading});
   free_line({});
-  for (std::int32_t k = 0; current_report && k < numTruthRuns; ++k) {
+  if (current_report == nullptr) return;
+  Report& r = *current_report;
+  for (std::int32_t k = 0; k < numTruthRuns; ++k) {
     const double* selection = runSelection + 2 * static_cast<std::ptrdiff_t>(k);
-    Report& r = *current_report;
     text_records::write_fixed_record(r.file, selection[1] > 0 ? r.selected : r.not_taken,
                                      {k + 1, selection[0], stretchedDistance[k]});
   }
