@@ -18,6 +18,10 @@ struct FileHandle {
 
 // Creates the file, or cuts an existing one to length 0.
 FileHandle create_file(const char* name);
+// Creates the file only when no file of that name exists, in one step that
+// no other process can come between; gives "no file" when one exists,
+// whoever holds it, and leaves that file as it is.
+FileHandle create_new_file(const char* name);
 // Opens an existing file without cutting it, creating it when missing.
 FileHandle open_file_keep(const char* name);
 // Writes all `size` bytes at the file's current position.

@@ -31,18 +31,25 @@ namespace {
 
 int descriptor(FileHandle file) { return static_cast<int>(file.value); }
 
+// Opens `name` for writing, creating it when missing; with O_EXCL an
+// existing file gives "no file" instead of a failure.
 FileHandle open_with(const char* name, int flags) {
   int fd;
   do {
     fd = ::open(name, flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) fail_call("open", name, errno);
+  if (fd < 0) {
+    if ((flags & O_EXCL) != 0 && errno == EEXIST) return FileHandle{};
+    fail_call("open", name, errno);
+  }
   return FileHandle{fd};
 }
 
 }  // namespace
 
 FileHandle create_file(const char* name) { return open_with(name, O_TRUNC); }
+
+FileHandle create_new_file(const char* name) { return open_with(name, O_EXCL); }
 
 FileHandle open_file_keep(const char* name) { return open_with(name, 0); }
 

@@ -60,10 +60,16 @@ void append_system_text(Message& message, DWORD error) {
 
 HANDLE handle(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
 
+// Opens `name` for writing, shared for reading; with CREATE_NEW an existing
+// file gives "no file" instead of a failure.
 FileHandle open_with(const char* name, DWORD disposition) {
   HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) fail_call("CreateFileA", name, GetLastError());
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (disposition == CREATE_NEW && error == ERROR_FILE_EXISTS) return FileHandle{};
+    fail_call("CreateFileA", name, error);
+  }
   return FileHandle{reinterpret_cast<std::intptr_t>(file)};
 }
 
@@ -98,6 +104,8 @@ void write_line(HANDLE output, const char* message) {
 }  // namespace
 
 FileHandle create_file(const char* name) { return open_with(name, CREATE_ALWAYS); }
+
+FileHandle create_new_file(const char* name) { return open_with(name, CREATE_NEW); }
 
 FileHandle open_file_keep(const char* name) { return open_with(name, OPEN_ALWAYS); }
 

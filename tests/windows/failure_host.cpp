@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   const char* mode = argv[1];
   const char* arg = argc > 2 ? argv[2] : "";
   if (std::strcmp(mode, "create") == 0) platform::create_file(arg);
+  else if (std::strcmp(mode, "create-new") == 0) platform::create_new_file(arg);
   else if (std::strcmp(mode, "open-keep") == 0) platform::open_file_keep(arg);
   else if (std::strcmp(mode, "bad-format") == 0) platform::fail(platform::kExitBadFormat, arg);
   else if (std::strcmp(mode, "no-storage") == 0) platform::fail_no_storage(arg);

@@ -126,6 +126,7 @@ class Win32Failure : public ::testing::Test {
 TEST_F(Win32Failure, ConsoleHostGetsTheMessageOnStandardErrorAndTheExitCode) {
   const FatalCase cases[] = {
       {"create", missing_dir(), 12, "CreateFileA(\"" + missing_dir() + "\") failed: "},
+      {"create-new", missing_dir(), 12, "CreateFileA(\"" + missing_dir() + "\") failed: "},
       {"open-keep", missing_dir(), 12, "CreateFileA(\"" + missing_dir() + "\") failed: "},
       {"bad-format", "a format with A0", 8, "a format with A0"},
       {"no-storage", "storage exhausted", 16, "storage exhausted"},
