@@ -1,17 +1,15 @@
 // The trace file of one call:
-//   at_entry       creates categorize_dll_CCYYMMDD_hhmmss.sss.debug.txt (an
-//                  existing file of that name starts empty again; the name is
-//                  never the previous trace's while the clock moves), writes
-//                  the entry banner and the arguments as the host passed them;
+//   at_entry       creates categorize_dll_CCYYMMDD_hhmmss.sss.debug.txt under
+//                  a name that no existing file has while the clock moves,
+//                  writes the entry banner and the arguments as the host
+//                  passed them;
 //   before_engine  POSITIVEISLARGE, CATO and INPUT_DATA once filled;
 //   after_engine   the work arrays as the engine left them;
 //   at_exit        the arguments as they go back, the exit banner; closes it.
 // Every matrix is shown transposed, one record per column.
 #include "engine/call_trace.h"
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "engine/trace_file_name.h"
 #include "platform/platform.h"
@@ -24,28 +22,23 @@ namespace {
 
 using text_records::Item;
 
-// The name of the trace file this loaded library wrote last (empty before
-// its first traced call). Plain storage, so that nothing runs when the
-// library is loaded or unloaded.
-char last_name[trace_file_name::kNameField];
-std::size_t last_name_length = 0;
-
-// The trace name of this call, read from the local clock. When it equals the
-// last trace's name (a call within the same millisecond, or the same clock
-// tick), the clock is read again until it moves on, so that the earlier trace
-// is kept; a clock that stands still is given up on after a bounded wait.
-std::string this_call_trace_name() {
+// Opens the trace file of this call under the name read from the local
+// clock. The file is created only when no file of that name exists, so that
+// no earlier trace is cut, whichever process or loaded copy of the library
+// wrote it; a taken name is read again until the clock moves on. Should the
+// clock stand still past the bounded wait, the file of the last name read is
+// replaced, as a plain open would.
+void open_this_call_trace() {
   auto read_name = [] {
     std::string date = text_records::date_stamp();
     std::string time = text_records::time_stamp();
     return trace_file_name::assemble(date, time);
   };
-  std::string name =
-      trace_file_name::unlike_last(std::string_view(last_name, last_name_length), read_name,
-                                   platform::steady_microseconds,
-                                   trace_file_name::kLongestWaitMicroseconds);
-  last_name_length = name.copy(last_name, sizeof(last_name));
-  return name;
+  const trace_file_name::Choice choice = trace_file_name::first_free(
+      read_name, [](const std::string& name) { return debugging::open_new_trace_unit(name); },
+      platform::steady_microseconds, trace_file_name::kLongestStandstillMicroseconds,
+      trace_file_name::kLongestWaitMicroseconds);
+  if (!choice.created) debugging::open_trace_unit(choice.name);
 }
 
 void empty_record() { text_records::write_free_record(debugging::TRACE_UNIT(), nullptr, 0); }
@@ -67,7 +60,7 @@ void write_arguments(const Arguments& arguments) {
 }  // namespace
 
 void at_entry(const Arguments& arguments) {
-  debugging::open_trace_unit(this_call_trace_name());
+  open_this_call_trace();
   text_records::TextFile& unit = debugging::TRACE_UNIT();
   text_records::write_free_record(unit, {Item("***** Entering categorize.dll *****")});
   empty_record();

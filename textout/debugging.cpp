@@ -27,6 +27,10 @@ void open_trace_unit(std::string_view name) {
   text_records::open_text_file(TRACE_UNIT(), name, text_records::OpenMode::replace);
 }
 
+bool open_new_trace_unit(std::string_view name) {
+  return text_records::open_new_text_file(TRACE_UNIT(), name);
+}
+
 namespace label_detail {
 
 std::string_view shown_part(std::string_view text, std::size_t room) {

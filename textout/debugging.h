@@ -56,6 +56,9 @@ inline constexpr std::int32_t TRACE_UNIT_NUMBER = 20;
 // name starts empty) and keeps the name, without trailing blanks, for
 // dumpunitinfo. The caller closes it with text_records::close_text_file.
 void open_trace_unit(std::string_view name);
+// The same, but only when no file of that name exists; returns false, with
+// TRACE_UNIT() closed and that file left as it is, when one does.
+bool open_new_trace_unit(std::string_view name);
 
 // The label alone; a blank or empty label gives a record holding one blank.
 void displaystatemsg(std::string_view label);

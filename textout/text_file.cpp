@@ -223,6 +223,17 @@ std::string_view trimmed(std::string_view name) {
   return name.substr(0, length);
 }
 
+// The state of a file about to be opened on `name`. It takes its copy of the
+// name before the file closes what it has open: `name` may be a view of the
+// open file's own name, which closing frees.
+std::unique_ptr<State> state_for(TextFile& file, std::string_view name, OpenMode mode) {
+  std::unique_ptr<State> state(new State);
+  state->name.assign(trimmed(name));
+  state->mode = mode;
+  if (file.is_open()) close_text_file(file);
+  return state;
+}
+
 }  // namespace
 
 // Destruction touches no file: a file still open then loses what its buffer
@@ -234,14 +245,18 @@ std::string_view TextFile::name() const {
 }
 
 void open_text_file(TextFile& file, std::string_view name, OpenMode mode) {
-  if (file.is_open()) close_text_file(file);
-  std::unique_ptr<State> state(new State);
-  State& s = *state;
-  s.name.assign(trimmed(name));
-  s.mode = mode;
-  s.handle = mode == OpenMode::replace ? platform::create_file(s.name.c_str())
-                                       : platform::open_file_keep(s.name.c_str());
+  std::unique_ptr<State> state = state_for(file, name, mode);
+  state->handle = mode == OpenMode::replace ? platform::create_file(state->name.c_str())
+                                            : platform::open_file_keep(state->name.c_str());
   file.state_ = state.release();
+}
+
+bool open_new_text_file(TextFile& file, std::string_view name) {
+  std::unique_ptr<State> state = state_for(file, name, OpenMode::replace);
+  state->handle = platform::create_new_file(state->name.c_str());
+  if (!state->handle.is_open()) return false;
+  file.state_ = state.release();
+  return true;
 }
 
 void close_text_file(TextFile& file) {

@@ -75,14 +75,21 @@ class TextFile {
 
  private:
   friend void open_text_file(TextFile& file, std::string_view name, OpenMode mode);
+  friend bool open_new_text_file(TextFile& file, std::string_view name);
   friend void close_text_file(TextFile& file);
 
   State* state_ = nullptr;  // owned; null while closed
 };
 
 // Opens `name` (trailing blanks removed; relative to the current directory);
-// a file that the object still has open is closed first.
+// a file that the object still has open is closed first. `name` may be the
+// object's own name().
 void open_text_file(TextFile& file, std::string_view name, OpenMode mode);
+// As open_text_file in mode replace, but creates the file only when no file
+// of that name exists, in one step that no other process can come between;
+// when one exists, returns false with the object closed and that file left
+// as it is.
+bool open_new_text_file(TextFile& file, std::string_view name);
 // Writes out the buffer, cuts an `overwrite` file to the bytes written and
 // closes it; an open record is ended first. Closing a file that is not open
 // does nothing.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,38 @@ TEST(TextFile, ReopeningAnOpenFileClosesItFirst) {
   close_text_file(file);
   EXPECT_EQ(test_support::read_file("first.txt"), " 1\r\n");
   EXPECT_EQ(test_support::read_file("second.txt"), " 2\r\n");
+}
+
+// The name handed in is a view of the state that closing the open file
+// frees; the reopened file must still get that name.
+TEST(TextFile, ReopeningUnderItsOwnNameKeepsTheName) {
+  test_support::ScratchDir scratch;
+  TextFile file;
+  open_text_file(file, "same.txt", OpenMode::replace);
+  write_free_record(file, {Item(std::string_view(std::string(100, 'x')))});
+  open_text_file(file, file.name(), OpenMode::overwrite);
+  EXPECT_EQ(file.name(), "same.txt");
+  write_free_record(file, {Item(2)});
+  close_text_file(file);
+  EXPECT_EQ(scratch.files(), std::vector<std::string>{"same.txt"});
+  EXPECT_EQ(test_support::read_file("same.txt"), " 2\r\n");
+}
+
+TEST(TextFile, OpenNewCreatesOnlyAFileThatDoesNotExist) {
+  test_support::ScratchDir scratch;
+  TextFile file;
+  ASSERT_TRUE(text_records::open_new_text_file(file, "fresh.txt  "));
+  EXPECT_EQ(file.name(), "fresh.txt");
+  write_free_record(file, {Item(1)});
+  // Refused while open and after closing; the object is left closed, the
+  // file as it was.
+  TextFile other;
+  EXPECT_FALSE(text_records::open_new_text_file(other, "fresh.txt"));
+  EXPECT_FALSE(other.is_open());
+  close_text_file(file);
+  EXPECT_FALSE(text_records::open_new_text_file(file, "fresh.txt"));
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(test_support::read_file("fresh.txt"), " 1\r\n");
 }
 
 TEST(Stamps, DateAndTimeHaveTheirShapes) {
