@@ -1,5 +1,6 @@
 # Cross build of the 32-bit Windows DLL with Debian's mingw-w64 toolchain
-# (package g++-mingw-w64-i686-posix), its programs run under Wine:
+# (packages g++-mingw-w64-i686-posix and g++-mingw-w64-i686-win32), its
+# programs run under Wine:
 #   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
@@ -21,6 +22,21 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Test programs are linked statically too, so that Wine finds no missing
 # runtime DLL.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# The DLL links the C++ runtime of the win32 thread model (package
+# g++-mingw-w64-i686-win32) instead: the posix model's runtime brings in a
+# pthreads layer that takes a thread-local-storage slot at every load of the
+# DLL and never gives it back, so that a host that loads and unloads it runs
+# out of slots. The test programs stay on the posix model, whose std::mutex
+# GoogleTest needs. CMakeLists.txt puts this directory first on the DLL's
+# library path.
+execute_process(COMMAND ${CATEGORIZER_MINGW_PREFIX}-g++-win32 -print-file-name=libstdc++.a
+                OUTPUT_VARIABLE categorizer_win32_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE categorizer_win32_result ERROR_QUIET)
+if(NOT categorizer_win32_result EQUAL 0 OR NOT IS_ABSOLUTE "${categorizer_win32_libstdcxx}")
+  message(FATAL_ERROR "${CATEGORIZER_MINGW_PREFIX}-g++-win32 not found: install g++-mingw-w64-i686-win32")
+endif()
+get_filename_component(CATEGORIZER_DLL_RUNTIME_DIR ${categorizer_win32_libstdcxx} DIRECTORY)
 
 # Every program of the build (gtest discovery, ctest) runs under Wine: quiet,
 # with its prefix inside the build tree rather than in the home folder, and

@@ -9,7 +9,9 @@ if [[ "${CATEGORIZER_WINDOWS:-1}" == 1 ]]; then
   # The 32-bit Windows DLL is cross-built and its tests run under Wine, whose
   # 32-bit part comes from the i386 architecture.
   windows=1
-  packages+=(g++-mingw-w64-i686-posix wine wine32:i386)
+  # The DLL links the win32 thread model's runtime, the test programs the
+  # posix model's.
+  packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 wine wine32:i386)
 fi
 
 # libFuzzer, for the fuzz targets of fuzz/.
