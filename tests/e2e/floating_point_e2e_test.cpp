@@ -1,6 +1,7 @@
 // The export on a thread that leaves floating-point exceptions unmasked: the
-// first call's settings belong to another thread, and the library's division
-// by zero for an empty class must not trap.
+// first call's settings belong to another thread, or the host unmasked the
+// exceptions again after it, and the library's division by zero for an empty
+// class must not trap.
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
@@ -12,6 +13,7 @@
 #include <fenv.h>
 #endif
 
+#include "platform/x86_fpu.h"
 #include "tests/support/library.h"
 
 namespace {
@@ -40,5 +42,45 @@ TEST(FloatingPointDeathTest, UnmaskedExceptionsOfTheCallingThreadNeverTrap) {
 }
 
 #endif
+
+// On the thread of the first call: a host that unmasks the x87 and SSE
+// exceptions after the first call set its environment relies on the per-call
+// guard alone, as does every host on a processor for which the first call
+// leaves MXCSR as it is. The call divides by zero for the empty class, must
+// not trap, and must give the host its control words and flags back.
+TEST(FloatingPoint, ExceptionsUnmaskedAfterTheFirstCallNeverTrapAndComeBackAsTheyWere) {
+  namespace x86 = platform::x86;
+  test_support::call_export({1, 2}, {3}, 0, 5, 0);  // the first call, if none came before
+  test_support::CategorizeFunction categorize = test_support::loaded_categorize();
+  ASSERT_NE(categorize, nullptr);
+  const std::vector<double> data = {4, 2, 9};
+  std::vector<double> categories(3, -7.0);
+  const std::int32_t positivityFlag = 0, numCases = 3, numNormal = 3, numAbnormal = 0,
+                     maxCategories = 5, idebug = 0;
+  std::int32_t numCategories = -99;
+
+  const std::uint16_t host_cw = x86::x87_control_word();
+  const std::uint32_t host_mxcsr = x86::mxcsr();
+  const std::uint16_t unmasked_cw =
+      static_cast<std::uint16_t>(host_cw & ~x86::kX87ExceptionMasks);
+  const std::uint32_t unmasked_mxcsr = host_mxcsr & ~(x86::kMxcsrExceptionMasks | 0x3Fu);
+  __asm__ __volatile__("fnclex");
+  x86::set_x87_control_word(unmasked_cw);
+  x86::set_mxcsr(unmasked_mxcsr);
+  categorize(data.data(), &positivityFlag, &numCases, &numNormal, &numAbnormal, &maxCategories,
+             &idebug, &numCategories, categories.data());
+  const std::uint16_t cw = x86::x87_control_word();
+  std::uint16_t status;
+  __asm__ __volatile__("fnstsw %0" : "=m"(status));
+  const std::uint32_t csr = x86::mxcsr();
+  x86::set_mxcsr(host_mxcsr);
+  __asm__ __volatile__("fnclex");
+  x86::set_x87_control_word(host_cw);
+
+  EXPECT_EQ(numCategories, 1);
+  EXPECT_EQ(cw, unmasked_cw) << "x87 control word";
+  EXPECT_EQ(status & x86::kX87ExceptionMasks, 0) << "x87 exception flags";
+  EXPECT_EQ(csr, unmasked_mxcsr) << "MXCSR, masks and flags";
+}
 
 }  // namespace

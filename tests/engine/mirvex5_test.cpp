@@ -33,23 +33,30 @@ std::vector<int> marked_runs(const std::vector<double>& RS) {
 
 const std::vector<double> kEightRuns = {2.0, 1.8, 1.5, 1.2, 0.9, 0.6, 0.35, 0.1};
 
-TEST(Mirvex5, EightRunSelectionForOneToFiveCategories) {
+// Two equal distances nearest a grid point: the inner run, nearer the
+// closest run, is taken.
+const std::vector<double> kTiedGridRuns = {2.0, 1.6, 1.0, 0.6, 0.6, 0.2, 0.05};
+
+TEST(Mirvex5, SelectionForOneToFiveCategories) {
   struct Case {
+    const std::vector<double>& distances;
     std::int32_t categories;
     std::vector<int> marked;
   };
   const std::vector<Case> cases = {
-      {2, {5}},           // the closest run alone
-      {3, {4, 5}},        // no grid run; the gap filling adds run 4
-      {4, {4, 5, 6}},     // run 4 from the lower side, run 6 from the gap filling
-      {5, {3, 4, 5, 6}},  // all from the grid walk
-      {1, {5}},           // a single category: the closest run is still marked
+      {kEightRuns, 2, {5}},           // the closest run alone
+      {kEightRuns, 3, {4, 5}},        // no grid run; the gap filling adds run 4
+      {kEightRuns, 4, {4, 5, 6}},     // run 4 from the lower side, run 6 from the gap filling
+      {kEightRuns, 5, {3, 4, 5, 6}},  // all from the grid walk
+      {kEightRuns, 1, {5}},           // a single category: the closest run is still marked
+      {kTiedGridRuns, 4, {2, 3, 4}},  // runs 4 and 5 tie on the upper side: run 4
   };
   for (const Case& c : cases) {
-    std::vector<double> RS = selection_of(kEightRuns);
-    find_mirvex5_points(8, c.categories, 0, RS.data());
-    EXPECT_EQ(marked_runs(RS), c.marked) << c.categories << " categories";
-    for (std::size_t k = 0; k < kEightRuns.size(); ++k) EXPECT_EQ(RS[2 * k], kEightRuns[k]);
+    std::vector<double> RS = selection_of(c.distances);
+    const auto runs = static_cast<std::int32_t>(c.distances.size());
+    find_mirvex5_points(runs, c.categories, 0, RS.data());
+    EXPECT_EQ(marked_runs(RS), c.marked) << runs << " runs, " << c.categories << " categories";
+    for (std::size_t k = 0; k < c.distances.size(); ++k) EXPECT_EQ(RS[2 * k], c.distances[k]);
   }
 }
 

@@ -85,6 +85,16 @@ TEST(Win32Clock, AgreesWithTheSystemLocalTime) {
   EXPECT_LE(now.millisecond, 999);
 }
 
+// The steady clock counts microseconds, not the counter's own ticks: the
+// trace name's wait is bounded in microseconds on it.
+TEST(Win32Clock, SteadyClockCountsMicroseconds) {
+  const std::uint64_t before = platform::steady_microseconds();
+  Sleep(100);
+  const std::uint64_t elapsed = platform::steady_microseconds() - before;
+  EXPECT_GE(elapsed, 90000u);
+  EXPECT_LE(elapsed, 1000000u);
+}
+
 TEST(Win32FloatingPoint, MasksExceptionsSetsDoublePrecisionKeepsRounding) {
   namespace x86 = platform::x86;
   std::uint16_t saved_cw = x86::x87_control_word();
