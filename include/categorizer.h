@@ -25,6 +25,15 @@
  *
  * Calls must not overlap: the library keeps its working variables in static
  * storage and takes no lock, so a host calls it from one thread at a time.
+ * The report has one fixed name, so processes that report at the same time
+ * need a current directory each: in a shared one they write over each
+ * other's report, and on Windows the later one ends with exit code 12.
+ * Traces need no such care: a traced call never replaces an existing trace
+ * file, whichever process wrote it.
+ *
+ * Each load of the Windows DLL leaves about 19 KB of the C++ runtime's
+ * storage behind in the process when it is unloaded; a host that makes very
+ * many loads should keep the DLL loaded between data sets.
  *
  * The first call after the library is loaded leaves the calling thread's x87
  * precision at 53 bits and its floating-point exceptions masked (the SSE
