@@ -14,6 +14,7 @@
 #endif
 
 #include "platform/x86_fpu.h"
+#include "tests/support/host_fpu.h"
 #include "tests/support/library.h"
 
 namespace {
@@ -59,28 +60,20 @@ TEST(FloatingPoint, ExceptionsUnmaskedAfterTheFirstCallNeverTrapAndComeBackAsThe
                      maxCategories = 5, idebug = 0;
   std::int32_t numCategories = -99;
 
-  const std::uint16_t host_cw = x86::x87_control_word();
-  const std::uint32_t host_mxcsr = x86::mxcsr();
-  const std::uint16_t unmasked_cw =
-      static_cast<std::uint16_t>(host_cw & ~x86::kX87ExceptionMasks);
-  const std::uint32_t unmasked_mxcsr = host_mxcsr & ~(x86::kMxcsrExceptionMasks | 0x3Fu);
-  __asm__ __volatile__("fnclex");
-  x86::set_x87_control_word(unmasked_cw);
-  x86::set_mxcsr(unmasked_mxcsr);
-  categorize(data.data(), &positivityFlag, &numCases, &numNormal, &numAbnormal, &maxCategories,
-             &idebug, &numCategories, categories.data());
-  const std::uint16_t cw = x86::x87_control_word();
-  std::uint16_t status;
-  __asm__ __volatile__("fnstsw %0" : "=m"(status));
-  const std::uint32_t csr = x86::mxcsr();
-  x86::set_mxcsr(host_mxcsr);
-  __asm__ __volatile__("fnclex");
-  x86::set_x87_control_word(host_cw);
+  const test_support::HostFpu host;
+  const auto unmasked_cw =
+      static_cast<std::uint16_t>(host.x87_control_word & ~x86::kX87ExceptionMasks);
+  const std::uint32_t unmasked_mxcsr = host.mxcsr & ~(x86::kMxcsrExceptionMasks | 0x3Fu);
+  const test_support::FpuAfterCall after =
+      test_support::call_with_fpu(unmasked_cw, unmasked_mxcsr, [&] {
+        categorize(data.data(), &positivityFlag, &numCases, &numNormal, &numAbnormal,
+                   &maxCategories, &idebug, &numCategories, categories.data());
+      });
 
   EXPECT_EQ(numCategories, 1);
-  EXPECT_EQ(cw, unmasked_cw) << "x87 control word";
-  EXPECT_EQ(status & x86::kX87ExceptionMasks, 0) << "x87 exception flags";
-  EXPECT_EQ(csr, unmasked_mxcsr) << "MXCSR, masks and flags";
+  EXPECT_EQ(after.x87_control_word, unmasked_cw) << "x87 control word";
+  EXPECT_EQ(after.x87_status_word & x86::kX87ExceptionMasks, 0) << "x87 exception flags";
+  EXPECT_EQ(after.mxcsr, unmasked_mxcsr) << "MXCSR, masks and flags";
 }
 
 }  // namespace

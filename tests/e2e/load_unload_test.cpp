@@ -5,7 +5,7 @@
 // with LeakSanitizer nothing that a cycle allocated may be left behind once
 // the library is gone.
 #include <cstdint>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 
 #include "platform/x86_fpu.h"
 #include "tests/support/files.h"
+#include "tests/support/host_fpu.h"
 #include "tests/support/library.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/textout/trace_capture.h"
@@ -105,20 +106,18 @@ Result load_call_unload(std::int32_t idebug, const std::vector<double>& data,
   if (library.categorize() == nullptr) return result;
   const std::int32_t positivityFlag = 0, numCases = static_cast<std::int32_t>(data.size()),
                      numNormal = numCases / 2, numAbnormal = numCases - numNormal;
-  const std::uint16_t host_cw = x86::x87_control_word();
-  const std::uint32_t host_mxcsr = x86::mxcsr();
-  __asm__ __volatile__("fnclex");
-  x86::set_x87_control_word(static_cast<std::uint16_t>(
-      (host_cw & ~(x86::kX87ExceptionMasks | x86::kX87PrecisionField)) | 0x0300u));
-  x86::set_mxcsr(host_mxcsr & ~(x86::kMxcsrExceptionMasks | 0x3Fu));
-  library.categorize()(data.data(), &positivityFlag, &numCases, &numNormal, &numAbnormal,
-                       &maxCategories, &idebug, &result.numCategories,
-                       result.categories.data());
-  result.x87_control_word = x86::x87_control_word();
-  result.mxcsr = x86::mxcsr();
-  x86::set_mxcsr(host_mxcsr);
-  __asm__ __volatile__("fnclex");
-  x86::set_x87_control_word(host_cw);
+  const test_support::HostFpu host;
+  const test_support::FpuAfterCall after = test_support::call_with_fpu(
+      static_cast<std::uint16_t>(
+          (host.x87_control_word & ~(x86::kX87ExceptionMasks | x86::kX87PrecisionField)) |
+          0x0300u),
+      host.mxcsr & ~(x86::kMxcsrExceptionMasks | 0x3Fu), [&] {
+        library.categorize()(data.data(), &positivityFlag, &numCases, &numNormal, &numAbnormal,
+                             &maxCategories, &idebug, &result.numCategories,
+                             result.categories.data());
+      });
+  result.x87_control_word = after.x87_control_word;
+  result.mxcsr = after.mxcsr;
   return result;
 }
 
@@ -196,16 +195,9 @@ TEST(LoadUnload, ATracedCallInEveryCycleKeepsItsOwnTrace) {
     ASSERT_EQ(text.rfind(entry), 0u) << name;
     ASSERT_GE(text.size(), exit.size()) << name;
     ASSERT_EQ(text.find(exit), text.size() - exit.size()) << name;
-    // The fourth value of the first CaseDataVector dump, in the value row
-    // after the label and the index row.
-    std::size_t at = text.find("CaseDataVector\r\n");
-    ASSERT_NE(at, std::string::npos) << name;
-    at = text.find("\r\n", at + 16);
-    ASSERT_NE(at, std::string::npos) << name;
-    std::istringstream values(text.substr(at + 2, 52));
-    double value[4] = {};
-    values >> value[0] >> value[1] >> value[2] >> value[3];
-    const int k = static_cast<int>(value[3]) - 1000;
+    const std::optional<double> value = test_support::case_data_value(text, 4);
+    ASSERT_TRUE(value.has_value()) << name;
+    const int k = static_cast<int>(*value) - 1000;
     ASSERT_TRUE(k >= 1 && k <= kCycles) << name;
     EXPECT_FALSE(seen[k]) << name;
     seen[k] = true;

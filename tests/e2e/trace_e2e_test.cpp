@@ -1,7 +1,7 @@
 // Whole traced calls through the loaded library, compared with trace files
 // written by hand.
 #include <cstdint>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,16 +62,9 @@ TEST(TraceEndToEnd, AHostLoopOfTracedCallsKeepsEveryTrace) {
   for (const std::string& name : files) {
     ASSERT_TRUE(test_support::is_trace_file_name(name)) << name;
     const std::string text = test_support::read_file(scratch.path() + "/" + name);
-    // The fourth value of the first CaseDataVector dump: its value row
-    // follows the label and the index row.
-    std::size_t at = text.find("CaseDataVector\r\n");
-    ASSERT_NE(at, std::string::npos) << name;
-    at = text.find("\r\n", at + 16);
-    ASSERT_NE(at, std::string::npos) << name;
-    std::istringstream values(text.substr(at + 2, 52));
-    double value[4] = {};
-    values >> value[0] >> value[1] >> value[2] >> value[3];
-    const int k = static_cast<int>(value[3]) - 1000;
+    const std::optional<double> value = test_support::case_data_value(text, 4);
+    ASSERT_TRUE(value.has_value()) << name;
+    const int k = static_cast<int>(*value) - 1000;
     ASSERT_TRUE(k >= 1 && k <= kCalls) << name;
     EXPECT_FALSE(seen[k]) << name;
     seen[k] = true;

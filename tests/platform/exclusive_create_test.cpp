@@ -1,7 +1,7 @@
 // Exclusive creation in the platform layer, the same on every system: a
 // missing file is created, an existing one gives "no file" and keeps its
 // bytes, whether another handle holds it open or not.
-#include <cstdint>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -72,8 +72,11 @@ TEST(ExclusiveCreate, GivesNoFileForAnExistingOneAndLeavesItAsItIs) {
     test_support::ScratchDir scratch;
     test_support::write_file("taken.txt", "another caller's bytes");
     {
-      HeldOpen holder(held_open ? "taken.txt" : "");
-      ASSERT_EQ(holder.held(), held_open);
+      std::optional<HeldOpen> holder;
+      if (held_open) {
+        holder.emplace("taken.txt");
+        ASSERT_TRUE(holder->held());
+      }
       platform::FileHandle file = platform::create_new_file("taken.txt");
       EXPECT_FALSE(file.is_open());
       if (file.is_open()) platform::close_file(file);

@@ -4,6 +4,8 @@
 #define CATEGORIZER_TESTS_TEXTOUT_TRACE_CAPTURE_H
 
 #include <initializer_list>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,20 @@ inline bool is_trace_file_name(const std::string& name) {
     if (pattern[i] == '9' ? !digit : name[i] != pattern[i]) return false;
   }
   return true;
+}
+
+// Value `index` (1 to 10) of the first CaseDataVector dump of a trace, read
+// from its value row, which follows the label and the index row; nothing
+// when the trace holds no such dump. For dumps of at most 10 cases.
+inline std::optional<double> case_data_value(const std::string& trace, int index) {
+  std::size_t at = trace.find("CaseDataVector\r\n");
+  if (at == std::string::npos) return std::nullopt;
+  at = trace.find("\r\n", at + 16);
+  if (at == std::string::npos) return std::nullopt;
+  std::istringstream values(trace.substr(at + 2, 13 * static_cast<std::size_t>(index)));
+  double value = 0;
+  for (int k = 0; k < index; ++k) values >> value;
+  return value;
 }
 
 // Each record followed by CR LF.
